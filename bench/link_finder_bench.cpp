@@ -27,7 +27,7 @@
 
 #include "bench/status_corpus.h"
 #include "links/author_scanner.h"
-#include "links/linear_regex.h"
+#include "regex/linear_regex.h"
 #include "links/link_front.h"
 #include "links/regex_scanner.h"
 #include "settings/link_settings.h"

@@ -27,7 +27,7 @@
 #include <boost/regex.hpp>
 
 #include "fuzz/fuzz_input.h"
-#include "links/linear_regex.h"
+#include "regex/linear_regex.h"
 #include "settings/texts.h"
 #include "tests/support/boost_oracle.h"
 

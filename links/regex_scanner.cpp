@@ -12,9 +12,9 @@
 #error "Boost.Regex is configured for its C++03 engine; see cmake/boost_win32_stdlib.hpp"
 #endif
 
-#include "links/bounded_search.h"
-#include "links/linear_matches.h"
-#include "links/linear_regex.h"
+#include "regex/bounded_search.h"
+#include "regex/linear_matches.h"
+#include "regex/linear_regex.h"
 #include "links/link_forms.h"
 
 namespace brisko {
@@ -97,7 +97,7 @@ void takeLinks(NextMatch&& nextMatch, OnLink&& onLink) {
 // the rest of the text, from the end of the previous match, as a text of its
 // own. Searches with `linear` when given (the same matches, in time linear
 // in the text for all of them together), else with Boost under a bound on
-// the work of all the searches (links/bounded_search.h); Boost's errors, and
+// the work of all the searches (regex/bounded_search.h); Boost's errors, and
 // the bound's, are std::runtime_error and reach the caller.
 template <typename OnLink>
 void forEachLink(const boost::regex& expression, const LinearRegex* linear, std::string_view text,

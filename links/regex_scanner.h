@@ -28,9 +28,9 @@ namespace brisko {
 // nor a match that is nothing but its prefixes.
 //
 // All the searches of one call together take time linear in the analysed
-// text: the linear-time matcher's (links/linear_matches.h) when it takes the
+// text: the linear-time matcher's (regex/linear_matches.h) when it takes the
 // expression, else the library's under a bound on their work
-// (links/bounded_search.h), which ends the search as the library's own
+// (regex/bounded_search.h), which ends the search as the library's own
 // complexity error does.
 //
 // The expression is compiled when first needed and kept while its source is

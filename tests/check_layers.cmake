@@ -1,8 +1,8 @@
 # Checks that the plug-in's layers include only their own headers and those of
-# the layers below them (bottom to top: host, links, system, settings, menu,
+# the layers below them (bottom to top: host, regex, links, system, settings, menu,
 # plugin), and nothing of the emulator, the tests, the fuzzers or the
 # benchmarks.   cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
-set(layers host links system settings menu plugin)
+set(layers host regex links system settings menu plugin)
 set(beside emulator tests fuzz bench resources)
 
 set(faults 0)

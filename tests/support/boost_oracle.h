@@ -10,8 +10,8 @@
 
 #include <boost/regex.hpp>
 
-#include "links/linear_matches.h"
-#include "links/linear_regex.h"
+#include "regex/linear_matches.h"
+#include "regex/linear_regex.h"
 
 namespace brisko::oracle {
 

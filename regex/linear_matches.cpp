@@ -1,4 +1,4 @@
-#include "links/linear_matches.h"
+#include "regex/linear_matches.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "links/regex_byte_sets.h"
+#include "regex/byte_sets.h"
 
 #include <cstdint>
 #include <limits>
 
-#include "links/counted_iterator.h"
+#include "regex/counted_iterator.h"
 
 namespace brisko::regex {
 

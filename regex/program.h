@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "links/regex_byte_sets.h"
-#include "links/regex_syntax.h"
+#include "regex/byte_sets.h"
+#include "regex/syntax.h"
 
 namespace brisko::regex {
 

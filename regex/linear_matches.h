@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "links/linear_regex.h"
+#include "regex/linear_regex.h"
 
 namespace brisko {
 

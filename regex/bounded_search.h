@@ -7,7 +7,7 @@
 
 #include <boost/regex.hpp>
 
-#include "links/counted_iterator.h"
+#include "regex/counted_iterator.h"
 
 namespace brisko {
 

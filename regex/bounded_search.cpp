@@ -1,6 +1,6 @@
-#include "links/bounded_search.h"
+#include "regex/bounded_search.h"
 
-#include "links/counted_iterator.h"
+#include "regex/counted_iterator.h"
 
 namespace brisko {
 

@@ -1,4 +1,4 @@
-#include "links/counted_iterator.h"
+#include "regex/counted_iterator.h"
 
 namespace brisko {
 

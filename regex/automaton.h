@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "links/regex_program.h"
+#include "regex/program.h"
 
 namespace brisko::regex {
 

@@ -1,13 +1,13 @@
-#include "links/linear_regex.h"
+#include "regex/linear_regex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "links/regex_byte_sets.h"
-#include "links/regex_program.h"
-#include "links/regex_syntax.h"
+#include "regex/byte_sets.h"
+#include "regex/program.h"
+#include "regex/syntax.h"
 
 namespace brisko {
 

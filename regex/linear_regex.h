@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "links/regex_automaton.h"
+#include "regex/automaton.h"
 
 namespace brisko {
 
@@ -16,15 +16,15 @@ namespace brisko {
 // first match in the order the expression prefers. Only the bounds of the
 // whole match are reported.
 //
-// Compiling runs in three stages: parsing (links/regex_syntax.h), building
-// the program (links/regex_program.h) and its automaton
-// (links/regex_automaton.h). What is supported is what the parser takes;
+// Compiling runs in three stages: parsing (regex/syntax.h), building
+// the program (regex/program.h) and its automaton
+// (regex/automaton.h). What is supported is what the parser takes;
 // each byte is classified by asking Boost.Regex itself (the platform's
-// default traits, links/regex_byte_sets.h), so classes, and letter case
+// default traits, regex/byte_sets.h), so classes, and letter case
 // under the i modifier, agree with it byte for byte.
 //
 // For successive searches over one text, as the link finder makes them, see
-// links/linear_matches.h: their total time stays linear too.
+// regex/linear_matches.h: their total time stays linear too.
 class LinearRegex {
  public:
   // nullptr when Boost.Regex refuses `source`, or when it uses anything not

@@ -1,4 +1,4 @@
-#include "links/regex_syntax.h"
+#include "regex/syntax.h"
 
 #include <cstddef>
 #include <cstring>

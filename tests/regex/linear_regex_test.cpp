@@ -1,6 +1,6 @@
 // The linear-time matcher: the same match as Boost.Regex from every start
 // position of each text, and which expressions it takes and leaves to Boost.
-#include "links/linear_regex.h"
+#include "regex/linear_regex.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 #include <boost/regex.hpp>
 
-#include "links/linear_matches.h"
-#include "links/regex_automaton.h"
-#include "links/regex_program.h"
-#include "links/regex_syntax.h"
+#include "regex/linear_matches.h"
+#include "regex/automaton.h"
+#include "regex/program.h"
+#include "regex/syntax.h"
 #include "settings/texts.h"
 #include "tests/support/boost_oracle.h"
 

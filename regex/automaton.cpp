@@ -1,4 +1,4 @@
-#include "links/regex_automaton.h"
+#include "regex/automaton.h"
 
 namespace brisko::regex {
 

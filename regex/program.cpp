@@ -1,4 +1,4 @@
-#include "links/regex_program.h"
+#include "regex/program.h"
 
 #include <map>
 #include <string>
