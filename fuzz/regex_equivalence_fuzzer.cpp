@@ -191,7 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     count(3);
   }
 
-  const std::string difference = brisko::oracle::allDifferencesFromBoost(*linear, expression, text);
+  const std::string difference =
+      brisko::oracle::everyWayDifferenceFromBoost(*linear, source, expression, text);
   check(difference.empty(), "the same matches as Boost",
         "expression \"" + source + "\" text \"" + text + "\": " + difference);
   return 0;

@@ -1,5 +1,6 @@
 #include "regex/linear_regex.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -15,6 +16,11 @@ LinearRegex::LinearRegex() = default;
 LinearRegex::~LinearRegex() = default;
 
 std::unique_ptr<const LinearRegex> LinearRegex::compile(const std::string& source) {
+  return compile(source, regex::kDfaCacheBudget);
+}
+
+std::unique_ptr<const LinearRegex> LinearRegex::compile(const std::string& source,
+                                                        std::size_t dfaBudget) {
   // Boost refuses it; so does this.
   if (regex::compileQuietly(source).status() != 0) return nullptr;
   regex::Node root;
@@ -23,6 +29,12 @@ std::unique_ptr<const LinearRegex> LinearRegex::compile(const std::string& sourc
   if (!regex::emitProgram(root, program)) return nullptr;
   std::unique_ptr<LinearRegex> compiled(new LinearRegex());
   if (!regex::buildAutomaton(program, compiled->automaton_)) return nullptr;
+  if (dfaBudget > 0) {
+    compiled->forward_ = std::make_unique<regex::Dfa>(
+        compiled->automaton_, regex::Dfa::Direction::kForward, dfaBudget);
+    compiled->reverse_ = std::make_unique<regex::Dfa>(
+        compiled->automaton_, regex::Dfa::Direction::kReverse, dfaBudget);
+  }
   return compiled;
 }
 
@@ -34,6 +46,34 @@ bool LinearRegex::search(const char* begin, const char* end, const char** matchB
 
 bool LinearRegex::search(const char* begin, const char* end, const char** matchBegin,
                          const char** matchEnd, const char** stoppedAt) const {
+  if (forward_) {
+    using Result = regex::Dfa::Result;
+    const auto* const first = reinterpret_cast<const unsigned char*>(begin);
+    const auto* const last = reinterpret_cast<const unsigned char*>(end);
+    const unsigned char* foundEnd = nullptr;
+    const unsigned char* stop = nullptr;
+    const Result forward = forward_->searchForward(first, last, &foundEnd, &stop);
+    if (forward == Result::kNoMatch) {
+      *stoppedAt = reinterpret_cast<const char*>(stop);
+      return false;
+    }
+    if (forward == Result::kMatch) {
+      const unsigned char* found = nullptr;
+      const Result reverse = reverse_->searchReverse(first, foundEnd, last, &found);
+      assert(reverse != Result::kNoMatch);  // the forward machine saw a match end there
+      if (reverse == Result::kMatch) {
+        *matchBegin = reinterpret_cast<const char*>(found);
+        *matchEnd = reinterpret_cast<const char*>(foundEnd);
+        *stoppedAt = reinterpret_cast<const char*>(stop);
+        return true;
+      }
+    }
+  }
+  return simulate(begin, end, matchBegin, matchEnd, stoppedAt);
+}
+
+bool LinearRegex::simulate(const char* begin, const char* end, const char** matchBegin,
+                           const char** matchEnd, const char** stoppedAt) const {
   const regex::Automaton& a = automaton_;
   const std::uint32_t steps = a.steps;
   constexpr unsigned kContexts = regex::Automaton::kContexts;

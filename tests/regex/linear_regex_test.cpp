@@ -131,7 +131,8 @@ TEST(LinearRegex, SameMatchesAsBoost) {
     const auto linear = LinearRegex::compile(c.source);
     ASSERT_NE(linear, nullptr) << c.source;
     for (const std::string& text : c.texts) {
-      EXPECT_EQ(oracle::allDifferencesFromBoost(*linear, boost::regex(c.source), text), "")
+      EXPECT_EQ(oracle::everyWayDifferenceFromBoost(*linear, c.source, boost::regex(c.source), text),
+                "")
           << c.source << " on " << text;
     }
   }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/regex.hpp>
 
@@ -19,10 +21,14 @@ inline std::string bounds(const char* text, const char* first, const char* last)
   return "[" + std::to_string(first - text) + "," + std::to_string(last - text) + ")";
 }
 
+// The matchers checked against one expression's Boost searches: the same
+// expression compiled in several ways, each searched alike.
+using Matchers = std::vector<const LinearRegex*>;
+
 // One search from every start position of `text`, each start taken as the
 // beginning of the text. Positions where Boost gives up (its complexity or
 // stack limit) are passed over.
-inline std::string differenceFromBoost(const LinearRegex& linear, const boost::regex& expression,
+inline std::string differenceFromBoost(const Matchers& matchers, const boost::regex& expression,
                                        const std::string& text) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
@@ -34,13 +40,16 @@ inline std::string differenceFromBoost(const LinearRegex& linear, const boost::r
     } catch (const std::runtime_error&) {
       continue;
     }
-    const char* first = nullptr;
-    const char* last = nullptr;
-    const bool linearFound = linear.search(begin + start, end, &first, &last);
     const std::string expected = boostFound ? bounds(begin, match[0].first, match[0].second) : "-";
-    const std::string actual = linearFound ? bounds(begin, first, last) : "-";
-    if (expected != actual) {
-      return "from " + std::to_string(start) + ": Boost " + expected + ", linear " + actual;
+    for (std::size_t m = 0; m < matchers.size(); ++m) {
+      const char* first = nullptr;
+      const char* last = nullptr;
+      const bool linearFound = matchers[m]->search(begin + start, end, &first, &last);
+      const std::string actual = linearFound ? bounds(begin, first, last) : "-";
+      if (expected != actual) {
+        return "matcher " + std::to_string(m) + " from " + std::to_string(start) + ": Boost " +
+               expected + ", linear " + actual;
+      }
     }
   }
   return "";
@@ -50,12 +59,14 @@ inline std::string differenceFromBoost(const LinearRegex& linear, const boost::r
 // end of the previous match, one byte further after an empty one), by
 // LinearMatches with `readBudget` (see there) against Boost searched in that
 // loop. Where Boost gives up, the matches before are compared.
-inline std::string loopDifferenceFromBoost(const LinearRegex& linear,
+inline std::string loopDifferenceFromBoost(const Matchers& matchers,
                                            const boost::regex& expression, const std::string& text,
                                            std::size_t readBudget) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  LinearMatches matches(linear, begin, end, readBudget);
+  std::vector<LinearMatches> loops;
+  loops.reserve(matchers.size());
+  for (const LinearRegex* linear : matchers) loops.emplace_back(*linear, begin, end, readBudget);
   const char* position = begin;
   for (std::size_t n = 0;; ++n) {
     boost::cmatch match;
@@ -67,13 +78,16 @@ inline std::string loopDifferenceFromBoost(const LinearRegex& linear,
         return "";
       }
     }
-    const char* first = nullptr;
-    const char* last = nullptr;
-    const bool linearFound = matches.next(&first, &last);
     const std::string expected = boostFound ? bounds(begin, match[0].first, match[0].second) : "-";
-    const std::string actual = linearFound ? bounds(begin, first, last) : "-";
-    if (expected != actual) {
-      return "match " + std::to_string(n) + ": Boost " + expected + ", linear " + actual;
+    for (std::size_t m = 0; m < loops.size(); ++m) {
+      const char* first = nullptr;
+      const char* last = nullptr;
+      const bool linearFound = loops[m].next(&first, &last);
+      const std::string actual = linearFound ? bounds(begin, first, last) : "-";
+      if (expected != actual) {
+        return "matcher " + std::to_string(m) + " match " + std::to_string(n) + ": Boost " +
+               expected + ", linear " + actual;
+      }
     }
     if (!boostFound) return "";
     if (match[0].first != match[0].second) {
@@ -86,19 +100,46 @@ inline std::string loopDifferenceFromBoost(const LinearRegex& linear,
   }
 }
 
+inline std::string loopDifferenceFromBoost(const LinearRegex& linear,
+                                           const boost::regex& expression, const std::string& text,
+                                           std::size_t readBudget) {
+  return loopDifferenceFromBoost(Matchers{&linear}, expression, text, readBudget);
+}
+
 // All of the above: every start, and the loop both ways (searching forward
 // as far as the default budget allows, and from the table alone).
-inline std::string allDifferencesFromBoost(const LinearRegex& linear,
+inline std::string allDifferencesFromBoost(const Matchers& matchers,
                                            const boost::regex& expression,
                                            const std::string& text) {
-  std::string difference = differenceFromBoost(linear, expression, text);
+  std::string difference = differenceFromBoost(matchers, expression, text);
   if (!difference.empty()) return difference;
-  difference =
-      loopDifferenceFromBoost(linear, expression, text, LinearMatches::readBudgetFor(text.size()));
+  difference = loopDifferenceFromBoost(matchers, expression, text,
+                                       LinearMatches::readBudgetFor(text.size()));
   if (!difference.empty()) return "forward, " + difference;
-  difference = loopDifferenceFromBoost(linear, expression, text, 0);
+  difference = loopDifferenceFromBoost(matchers, expression, text, 0);
   if (!difference.empty()) return "tabled, " + difference;
   return "";
+}
+
+// The DFA cache budgets every expression is checked with, besides the
+// default: small enough that searches clear the cache and give up, and none
+// (the simulation alone).
+inline constexpr std::size_t kCheckedDfaBudgets[] = {1536, 320, 0};
+
+// `linear` (compiled from `source`) and the same expression compiled with
+// each of kCheckedDfaBudgets, all of them against Boost: matchers 0 (linear)
+// to 3 in the descriptions of differences.
+inline std::string everyWayDifferenceFromBoost(const LinearRegex& linear, const std::string& source,
+                                               const boost::regex& expression,
+                                               const std::string& text) {
+  std::vector<std::unique_ptr<const LinearRegex>> others;
+  Matchers matchers{&linear};
+  for (const std::size_t budget : kCheckedDfaBudgets) {
+    others.push_back(LinearRegex::compile(source, budget));
+    if (!others.back()) return "not compiled with DFA budget " + std::to_string(budget);
+    matchers.push_back(others.back().get());
+  }
+  return allDifferencesFromBoost(matchers, expression, text);
 }
 
 }  // namespace brisko::oracle
