@@ -35,7 +35,7 @@ set(BRISKO_SIZE_OPTIMISE "-Os" CACHE STRING
 # takes about twice as long, close to its limit of twice the time of a
 # lower-casing copy (bench/link_finder_bench.cpp); it keeps -O2. Source file
 # names, wherever they are among the module's libraries.
-set(BRISKO_SPEED_SOURCES "author_scanner.cpp" CACHE STRING
+set(BRISKO_SPEED_SOURCES "author_scanner.cpp;dfa.cpp" CACHE STRING
     "Sources of the module optimised for speed (-O2) in Release builds")
 # Off: mingw-w64's GCC 12 stops with an internal compiler error
 # (binds_to_current_def_p) when it link-time optimises the module from the

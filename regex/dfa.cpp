@@ -255,20 +255,35 @@ std::uint32_t Dfa::computeReverse(std::uint32_t state, unsigned byteClass) {
   return flags;
 }
 
-bool Dfa::startState(Progress& progress) {
+void Dfa::clearCache() {
+  cache_->clear();
+  ++stats_.clears;
+  if (++generation_ == 0) {  // every start state is stale; none may pass as current
+    std::fill(std::begin(startGeneration_), std::end(startGeneration_), 0);
+    generation_ = 1;
+  }
+}
+
+bool Dfa::startState(std::uint8_t kind, Progress& progress) {
+  progress.madeAtClear = stats_.statesMade;
+  if (startGeneration_[kind] == generation_) {
+    progress.state = start_[kind];
+    return true;
+  }
+  key_.assign({kind, static_cast<std::uint16_t>(a_.steps)});
   std::uint32_t state = cache_->find(key_);
   if (state == kNotFound) {
     if (!cache_->fits(key_.size())) {
       if (cache_->states() == 0) return false;
-      cache_->clear();
-      ++stats_.clears;
+      clearCache();
       if (!cache_->fits(key_.size())) return false;
     }
     state = cache_->add(key_);
     ++stats_.statesMade;
   }
   progress.state = state;
-  progress.madeAtClear = stats_.statesMade;
+  start_[kind] = state;
+  startGeneration_[kind] = generation_;
   return true;
 }
 
@@ -287,8 +302,7 @@ std::uint32_t Dfa::transition(std::uint32_t& state, unsigned byteClass, Progress
       std::size_t length = 0;
       const std::uint16_t* key = cache_->key(state, &length);
       std::vector<std::uint16_t> current(key, key + length);
-      cache_->clear();
-      ++stats_.clears;
+      clearCache();
       progress.positionAtClear = progress.position;
       progress.madeAtClear = stats_.statesMade;
       if (!cache_->fits(current.size())) return kUnknown;
@@ -312,8 +326,7 @@ Dfa::Result Dfa::searchForward(const unsigned char* begin, const unsigned char* 
   assert(direction_ == Direction::kForward);
   ++stats_.searches;
   Progress progress;
-  key_.assign({Automaton::kNoByte, static_cast<std::uint16_t>(a_.steps)});
-  if (!startState(progress)) {
+  if (!startState(Automaton::kNoByte, progress)) {
     ++stats_.gaveUp;
     return Result::kGaveUp;
   }
@@ -321,10 +334,36 @@ Dfa::Result Dfa::searchForward(const unsigned char* begin, const unsigned char* 
   const std::uint32_t* table = cache_->transitions.data();
   const unsigned char* found = nullptr;
   const unsigned char* p = begin;
+  const std::uint8_t* const classOf = classOf_;
   for (;;) {
+    // Four bytes at a time while no entry needs more than following it.
+    while (end - p >= 4) {
+      std::uint32_t entry = table[state + classOf[p[0]]];
+      if (entry & kFlags) break;
+      std::uint32_t after = table[entry + classOf[p[1]]];
+      if (after & kFlags) {
+        state = entry;
+        p += 1;
+        break;
+      }
+      entry = table[after + classOf[p[2]]];
+      if (entry & kFlags) {
+        state = after;
+        p += 2;
+        break;
+      }
+      after = table[entry + classOf[p[3]]];
+      if (after & kFlags) {
+        state = entry;
+        p += 3;
+        break;
+      }
+      state = after;
+      p += 4;
+    }
     std::uint32_t entry;
     if (p < end) {
-      entry = table[state + classOf_[*p]];
+      entry = table[state + classOf[*p]];
       if ((entry & kFlags) == 0) {
         state = entry;
         ++p;
@@ -359,8 +398,7 @@ Dfa::Result Dfa::searchReverse(const unsigned char* begin, const unsigned char* 
   ++stats_.searches;
   Progress progress;
   const std::uint8_t kindAfter = matchEnd < end ? a_.byteKind[*matchEnd] : Automaton::kNoByte;
-  key_.assign({kindAfter, static_cast<std::uint16_t>(a_.steps)});
-  if (!startState(progress)) {
+  if (!startState(kindAfter, progress)) {
     ++stats_.gaveUp;
     return Result::kGaveUp;
   }
@@ -368,10 +406,35 @@ Dfa::Result Dfa::searchReverse(const unsigned char* begin, const unsigned char* 
   const std::uint32_t* table = cache_->transitions.data();
   const unsigned char* found = nullptr;
   const unsigned char* q = matchEnd;
+  const std::uint8_t* const classOf = classOf_;
   for (;;) {
+    while (q - begin >= 4) {
+      std::uint32_t entry = table[state + classOf[q[-1]]];
+      if (entry & kFlags) break;
+      std::uint32_t after = table[entry + classOf[q[-2]]];
+      if (after & kFlags) {
+        state = entry;
+        q -= 1;
+        break;
+      }
+      entry = table[after + classOf[q[-3]]];
+      if (entry & kFlags) {
+        state = after;
+        q -= 2;
+        break;
+      }
+      after = table[entry + classOf[q[-4]]];
+      if (after & kFlags) {
+        state = entry;
+        q -= 3;
+        break;
+      }
+      state = after;
+      q -= 4;
+    }
     std::uint32_t entry;
     if (q > begin) {
-      entry = table[state + classOf_[q[-1]]];
+      entry = table[state + classOf[q[-1]]];
       if ((entry & kFlags) == 0) {
         state = entry;
         --q;

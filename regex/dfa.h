@@ -110,7 +110,8 @@ class Dfa {
   std::uint32_t transition(std::uint32_t& state, unsigned byteClass, Progress& progress);
   std::uint32_t computeForward(std::uint32_t state, unsigned byteClass);
   std::uint32_t computeReverse(std::uint32_t state, unsigned byteClass);
-  bool startState(Progress& progress);
+  bool startState(std::uint8_t kind, Progress& progress);
+  void clearCache();
 
   const Automaton& a_;
   const Direction direction_;
@@ -125,6 +126,12 @@ class Dfa {
   std::vector<std::uint32_t> mark_;
   std::uint32_t stamp_ = 0;
   std::vector<std::uint16_t> key_;
+  // The start state for each kind of byte (forward: before the text; reverse:
+  // after the match), valid when made in the cache's current generation
+  // (counted up at each clear, from 1).
+  std::uint32_t start_[Automaton::kByteKinds] = {};
+  std::uint32_t startGeneration_[Automaton::kByteKinds] = {};
+  std::uint32_t generation_ = 1;
   DfaStats stats_;
 };
 
