@@ -14,7 +14,9 @@
 // successive matches as the link finder takes them (each search from the end
 // of the previous match), searched forward and from the backward table
 // (tests/support/boost_oracle.h); positions where Boost gives up (its
-// complexity or stack limit) are not compared.
+// complexity or stack limit) are not compared. Each comparison is made four
+// ways: with the DFA's cache budget, with budgets so small that searches
+// clear the cache and give up to the simulation, and without the DFA.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -192,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string difference =
-      brisko::oracle::everyWayDifferenceFromBoost(*linear, source, expression, text);
+      brisko::oracle::everyWayDifferenceFromBoost(*linear, expression, text);
   check(difference.empty(), "the same matches as Boost",
         "expression \"" + source + "\" text \"" + text + "\": " + difference);
   return 0;

@@ -40,7 +40,8 @@ class DfaCache {
   std::size_t states() const { return keyStart_.size(); }
   std::size_t bytes() const {
     return keys_.capacity() * sizeof(std::uint16_t) + keyStart_.capacity() * sizeof(std::uint32_t) +
-           transitions.capacity() * sizeof(std::uint32_t) + slots_.capacity() * sizeof(std::uint32_t);
+           transitions.capacity() * sizeof(std::uint32_t) +
+           slots_.capacity() * sizeof(std::uint32_t);
   }
 
   // Whether a state with a key of `length` values fits in the budget.

@@ -29,13 +29,21 @@ std::unique_ptr<const LinearRegex> LinearRegex::compile(const std::string& sourc
   if (!regex::emitProgram(root, program)) return nullptr;
   std::unique_ptr<LinearRegex> compiled(new LinearRegex());
   if (!regex::buildAutomaton(program, compiled->automaton_)) return nullptr;
-  if (dfaBudget > 0) {
-    compiled->forward_ = std::make_unique<regex::Dfa>(
-        compiled->automaton_, regex::Dfa::Direction::kForward, dfaBudget);
-    compiled->reverse_ = std::make_unique<regex::Dfa>(
-        compiled->automaton_, regex::Dfa::Direction::kReverse, dfaBudget);
-  }
+  compiled->makeDfa(dfaBudget);
   return compiled;
+}
+
+std::unique_ptr<const LinearRegex> LinearRegex::withDfaBudget(std::size_t dfaBudget) const {
+  std::unique_ptr<LinearRegex> copy(new LinearRegex());
+  copy->automaton_ = automaton_;
+  copy->makeDfa(dfaBudget);
+  return copy;
+}
+
+void LinearRegex::makeDfa(std::size_t budget) {
+  if (budget == 0) return;
+  forward_ = std::make_unique<regex::Dfa>(automaton_, regex::Dfa::Direction::kForward, budget);
+  reverse_ = std::make_unique<regex::Dfa>(automaton_, regex::Dfa::Direction::kReverse, budget);
 }
 
 bool LinearRegex::search(const char* begin, const char* end, const char** matchBegin,

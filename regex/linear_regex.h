@@ -47,6 +47,10 @@ class LinearRegex {
   static std::unique_ptr<const LinearRegex> compile(const std::string& source,
                                                     std::size_t dfaBudget);
 
+  // This expression with another DFA cache budget, compiled no more (its
+  // automaton copied), with a fresh cache.
+  std::unique_ptr<const LinearRegex> withDfaBudget(std::size_t dfaBudget) const;
+
   // As boost::regex_search(begin, end, match, expression) with the default
   // flags: `begin` is taken as the start of the text. On a match, stores its
   // bounds and returns true. Time linear in end - begin; memory bounded by
@@ -75,6 +79,7 @@ class LinearRegex {
 
  private:
   LinearRegex();
+  void makeDfa(std::size_t budget);
   regex::Automaton automaton_;
   // Made from automaton_; their caches change as searches run.
   std::unique_ptr<regex::Dfa> forward_;

@@ -31,10 +31,13 @@ Bounds allMatches(const LinearRegex& linear, const std::string& text) {
 
 // Statuses with links of every form, many times over.
 std::string linkText() {
-  const char* const pieces[] = {
-      "see www.abc.xy now ", "HTTP://WWW.ABC.XY/Q i http:\\\\x.pl ", "jan.kowalski@poczta.pl, a.b ",
-      "ftp://files.xy/a <b>x.pl</b> >y@z.com ", "kino.pl:8080/seans?x=1&y=\xb9\r\n",
-      "x@x@x@x@ abc.pl a.b.c.d.e.f-g_h.info. ",   "1.2.3.4:80 a_b.c-d.xyz\f"};
+  const char* const pieces[] = {"see www.abc.xy now ",
+                                "HTTP://WWW.ABC.XY/Q i http:\\\\x.pl ",
+                                "jan.kowalski@poczta.pl, a.b ",
+                                "ftp://files.xy/a <b>x.pl</b> >y@z.com ",
+                                "kino.pl:8080/seans?x=1&y=\xb9\r\n",
+                                "x@x@x@x@ abc.pl a.b.c.d.e.f-g_h.info. ",
+                                "1.2.3.4:80 a_b.c-d.xyz\f"};
   std::string text;
   for (int round = 0; round < 40; ++round) {
     for (const char* piece : pieces) text += piece;
@@ -67,7 +70,8 @@ TEST(Dfa, SameMatchesAsTheSimulationWithinItsBudget) {
   const std::string links = linkText();
   const std::string thrash = thrashingText(6000);
   const Case cases[] = {
-      {"default, default budget", texts::kDefaultRegex, links, regex::kDfaCacheBudget, false, false},
+      {"default, default budget", texts::kDefaultRegex, links, regex::kDfaCacheBudget, false,
+       false},
       {"default, clearing", texts::kDefaultRegex, links, 6144, true, false},
       {"default, giving up", texts::kDefaultRegex, links, 1024, true, true},
       {"default, no room for two states", texts::kDefaultRegex, links, 200, false, true},
@@ -112,8 +116,7 @@ TEST(Dfa, StopsReadingWhereTheSimulationStops) {
     for (const char* start = text; start <= end; ++start) {
       const char* expected[3] = {};
       const char* actual[3] = {};
-      const bool found =
-          simulation->search(start, end, &expected[0], &expected[1], &expected[2]);
+      const bool found = simulation->search(start, end, &expected[0], &expected[1], &expected[2]);
       ASSERT_EQ(dfa->search(start, end, &actual[0], &actual[1], &actual[2]), found) << source;
       if (!found) expected[0] = expected[1] = actual[0] = actual[1] = nullptr;
       EXPECT_EQ(std::vector<const char*>(actual, actual + 3),

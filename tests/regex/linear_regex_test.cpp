@@ -10,8 +10,8 @@
 
 #include <boost/regex.hpp>
 
-#include "regex/linear_matches.h"
 #include "regex/automaton.h"
+#include "regex/linear_matches.h"
 #include "regex/program.h"
 #include "regex/syntax.h"
 #include "settings/texts.h"
@@ -131,8 +131,7 @@ TEST(LinearRegex, SameMatchesAsBoost) {
     const auto linear = LinearRegex::compile(c.source);
     ASSERT_NE(linear, nullptr) << c.source;
     for (const std::string& text : c.texts) {
-      EXPECT_EQ(oracle::everyWayDifferenceFromBoost(*linear, c.source, boost::regex(c.source), text),
-                "")
+      EXPECT_EQ(oracle::everyWayDifferenceFromBoost(*linear, boost::regex(c.source), text), "")
           << c.source << " on " << text;
     }
   }

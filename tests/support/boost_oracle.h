@@ -59,9 +59,8 @@ inline std::string differenceFromBoost(const Matchers& matchers, const boost::re
 // end of the previous match, one byte further after an empty one), by
 // LinearMatches with `readBudget` (see there) against Boost searched in that
 // loop. Where Boost gives up, the matches before are compared.
-inline std::string loopDifferenceFromBoost(const Matchers& matchers,
-                                           const boost::regex& expression, const std::string& text,
-                                           std::size_t readBudget) {
+inline std::string loopDifferenceFromBoost(const Matchers& matchers, const boost::regex& expression,
+                                           const std::string& text, std::size_t readBudget) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   std::vector<LinearMatches> loops;
@@ -108,8 +107,7 @@ inline std::string loopDifferenceFromBoost(const LinearRegex& linear,
 
 // All of the above: every start, and the loop both ways (searching forward
 // as far as the default budget allows, and from the table alone).
-inline std::string allDifferencesFromBoost(const Matchers& matchers,
-                                           const boost::regex& expression,
+inline std::string allDifferencesFromBoost(const Matchers& matchers, const boost::regex& expression,
                                            const std::string& text) {
   std::string difference = differenceFromBoost(matchers, expression, text);
   if (!difference.empty()) return difference;
@@ -126,17 +124,16 @@ inline std::string allDifferencesFromBoost(const Matchers& matchers,
 // (the simulation alone).
 inline constexpr std::size_t kCheckedDfaBudgets[] = {1536, 320, 0};
 
-// `linear` (compiled from `source`) and the same expression compiled with
-// each of kCheckedDfaBudgets, all of them against Boost: matchers 0 (linear)
-// to 3 in the descriptions of differences.
-inline std::string everyWayDifferenceFromBoost(const LinearRegex& linear, const std::string& source,
+// `linear` and the same expression with each of kCheckedDfaBudgets, all of
+// them against Boost: matchers 0 (linear) to 3 in the descriptions of
+// differences.
+inline std::string everyWayDifferenceFromBoost(const LinearRegex& linear,
                                                const boost::regex& expression,
                                                const std::string& text) {
   std::vector<std::unique_ptr<const LinearRegex>> others;
   Matchers matchers{&linear};
   for (const std::size_t budget : kCheckedDfaBudgets) {
-    others.push_back(LinearRegex::compile(source, budget));
-    if (!others.back()) return "not compiled with DFA budget " + std::to_string(budget);
+    others.push_back(linear.withDfaBudget(budget));
     matchers.push_back(others.back().get());
   }
   return allDifferencesFromBoost(matchers, expression, text);
