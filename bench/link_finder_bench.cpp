@@ -26,15 +26,16 @@
 // the library takes, so the finder searches as it did with the library alone.
 // Worst cases: "x@x@..." for the default expression (both ways; at most 30x
 // a benign 4 KiB status, and 64 KiB at most 20x 4 KiB), the worst-case table
-// of four kinds of expression (the hostile status at most 30x the benign one
-// of the same size), and texts that make the scanner test a prefix, or store
-// a link, at almost every byte.
+// of five kinds of expression (the hostile status at most 30x the benign one
+// of the same size) beside Boost.Regex alone on the benign status, and texts
+// that make the scanner test a prefix, or store a link, at almost every byte.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -486,11 +487,13 @@ std::string repeated(const std::string& piece, std::size_t length) {
 }
 
 // `finder` on one text, up to `maxCount` links a call; reports the bytes
-// read and the links found.
+// read and the links found. A first call before the timed ones compiles the
+// expression, so that even a single timed call is one event alone.
 template <class Finder>
 void runFinder(benchmark::State& state, Finder& finder, const LinkSettings& settings,
                const std::string& text, std::int32_t maxCount = 10) {
   FoundLinks found;
+  finder.findLinks(settings, text, maxCount, found);
   for (auto _ : state) {
     finder.findLinks(settings, text, maxCount, found);
     benchmark::DoNotOptimize(found.displayLinks.data());
@@ -543,7 +546,7 @@ void RegexFinderBenign4K(benchmark::State& state) {
 }
 BENCHMARK(RegexFinderBenign4K)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 
-// The worst-case table: one menu event (findLinks, at most 10 links) for four
+// The worst-case table: one menu event (findLinks, at most 10 links) for five
 // kinds of expression, each on a benign status (statuses of the corpus one
 // after another) and on a hostile one, of 4 KiB and 64 KiB. The hostile case
 // should cost at most 30 times the benign one of the same size and
@@ -553,9 +556,19 @@ BENCHMARK(RegexFinderBenign4K)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMil
 //   1 "(?i)" followed by the default expression,
 //   2 an expression that matches the empty string, "(?:\S*@)?",
 //   3 one the linear-time matcher leaves to the library (a look-ahead
-//     before the default expression);
+//     before the default expression),
+//   4 "a[ab]{18}c": through "a" and "b" bytes in no order, a search's
+//     state after each byte is which of the last 19 bytes were "a", one of
+//     2^19, so an automaton that caches its states meets a new one at
+//     almost every byte;
 // range(1) the size, range(2) 0 benign, 1 hostile ("x@x@..." for 0, 1 and 3,
-// "xxx..." for 2).
+// "xxx..." for 2, pseudo-random "a" and "b" bytes for 4).
+// Each size's rows follow its yardstick row, "WorstCaseTable/yardstick/SIZE":
+// Boost.Regex alone searching the default expression through the benign
+// status (WorstCaseYardstick), a time that does not move when the finder
+// gets faster.
+constexpr std::int64_t kTableExpressions = 5;
+
 std::string tableExpression(std::int64_t which) {
   const std::string standard = texts::kDefaultRegex;
   switch (which) {
@@ -565,9 +578,22 @@ std::string tableExpression(std::int64_t which) {
       return "(?:\\S*@)?";
     case 3:
       return "(?=\\S)" + standard;
+    case 4:
+      return "a[ab]{18}c";
     default:
       return standard;
   }
+}
+
+// `length` bytes, each "a" or "b" by a fixed pseudo-random sequence
+// (std::mt19937's is the same with every standard library).
+std::string randomAb(std::size_t length) {
+  std::mt19937 random(20240611u);
+  std::string text(length, 'a');
+  for (char& c : text) {
+    if ((random() & 0x80000000u) != 0) c = 'b';
+  }
+  return text;
 }
 
 // Ordinary text that a search must read to its end: statuses of the corpus
@@ -589,20 +615,65 @@ std::string benignStatus(std::size_t length) {
   return text;
 }
 
+std::string hostileStatus(std::int64_t which, std::size_t length) {
+  switch (which) {
+    case 2:
+      return repeated("x", length);
+    case 4:
+      return randomAb(length);
+    default:
+      return repeated("x@", length);
+  }
+}
+
 void WorstCaseTable(benchmark::State& state) {
-  static const char* const kNames[] = {"default", "(?i)default", "nullable", "library"};
+  static const char* const kNames[kTableExpressions] = {"default", "(?i)default", "nullable",
+                                                        "library", "a[ab]{18}c"};
   const auto which = state.range(0);
   const auto size = static_cast<std::size_t>(state.range(1));
   const bool hostile = state.range(2) != 0;
-  const std::string text = hostile ? repeated(which == 2 ? "x" : "x@", size) : benignStatus(size);
+  const std::string text = hostile ? hostileStatus(which, size) : benignStatus(size);
   LinkSettings settings = registeredSettings();
   settings.regexSource = tableExpression(which);
   runRegexFinder(state, settings, text);
   state.SetLabel(std::string(kNames[which]) + (hostile ? " hostile" : " benign"));
 }
-BENCHMARK(WorstCaseTable)
-    ->ArgsProduct({{0, 1, 2, 3}, {4096, 65536}, {0, 1}})
+
+// The yardstick of range(0) bytes: Boost.Regex's searches alone (no bound,
+// no limit on the links), the successive matches as the finder takes them,
+// with the default expression through the benign status.
+void WorstCaseYardstick(benchmark::State& state) {
+  const std::string text = benignStatus(static_cast<std::size_t>(state.range(0)));
+  const boost::regex expression(texts::kDefaultRegex);
+  std::size_t links = 0;
+  for (auto _ : state) {
+    links = boostMatches(expression, text, kNoLimit);
+    benchmark::DoNotOptimize(links);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+  state.counters["links"] = static_cast<double>(links);
+  state.SetLabel("Boost.Regex alone, default benign");
+}
+
+// The table's rows of one size, each expression's benign row followed by its
+// hostile one.
+template <std::int64_t kSize>
+void tableRows(benchmark::internal::Benchmark* rows) {
+  for (std::int64_t which = 0; which < kTableExpressions; ++which) {
+    rows->Args({which, kSize, 0})->Args({which, kSize, 1});
+  }
+}
+BENCHMARK(WorstCaseYardstick)
+    ->Name("WorstCaseTable/yardstick")
+    ->Arg(4096)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(WorstCaseTable)->Apply(tableRows<4096>)->Unit(benchmark::kMillisecond);
+BENCHMARK(WorstCaseYardstick)
+    ->Name("WorstCaseTable/yardstick")
+    ->Arg(65536)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(WorstCaseTable)->Apply(tableRows<65536>)->Unit(benchmark::kMillisecond);
 
 // The scanner on 64 KiB texts: a prefix test at nearly every byte, an empty
 // link at every eighth byte, and a stored link every six bytes with the
