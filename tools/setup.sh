@@ -17,7 +17,7 @@ packages=(
   libboost1.81-dev
   googletest
   clang libclang-rt-14-dev
-  libbenchmark-dev:i386
+  libbenchmark-dev:i386 libre2-dev:i386
   wine wine32:i386
 )
 
