@@ -31,11 +31,14 @@ include_guard(GLOBAL)
 
 set(BRISKO_SIZE_OPTIMISE "-Os" CACHE STRING
     "Optimisation level of the module's code in Release builds (size settings)")
-# The author's scanner walks every byte of a status: optimised for size it
-# takes about twice as long, close to its limit of twice the time of a
-# lower-casing copy (bench/link_finder_bench.cpp); it keeps -O2. Source file
-# names, wherever they are among the module's libraries.
-set(BRISKO_SPEED_SOURCES "author_scanner.cpp;dfa.cpp" CACHE STRING
+# The code that walks every byte of a status keeps -O2: the author's scanner
+# (optimised for size it takes about twice as long), the DFA's search loops,
+# the matcher's searches and the regular-expression finder's loop over its
+# matches (about 8% fewer instructions over the benchmarks' corpus than
+# optimised for size). Source file names, wherever they are among the
+# module's libraries.
+set(BRISKO_SPEED_SOURCES
+    "author_scanner.cpp;dfa.cpp;linear_regex.cpp;linear_matches.cpp;regex_scanner.cpp" CACHE STRING
     "Sources of the module optimised for speed (-O2) in Release builds")
 # Off: mingw-w64's GCC 12 stops with an internal compiler error
 # (binds_to_current_def_p) when it link-time optimises the module from the
@@ -104,7 +107,10 @@ function(brisko_small_module target)
       get_filename_component(name "${source}" NAME)
       if(name IN_LIST BRISKO_SPEED_SOURCES)
         # Source options follow the target's on the command line: -O2 wins.
-        set_property(SOURCE "${source}" DIRECTORY "${source_dir}" APPEND
+        # (A relative source path would be read from this caller's folder, and
+        # name a file that no target compiles.)
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+        set_property(SOURCE "${path}" DIRECTORY "${source_dir}" APPEND
                      PROPERTY COMPILE_OPTIONS "$<$<CONFIG:Release>:-O2>")
         list(APPEND speed_found ${name})
       endif()
