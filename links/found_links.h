@@ -45,9 +45,8 @@ class LinkListWriter {
               std::string_view openBody) {
     std::string& candidate = slot(found_.displayLinks);
     candidate.resize(1 + body.size());
-    char* out = &candidate[0];
-    *out++ = kindDigit(kind);
-    for (const char c : body) *out++ = foldAscii(c);
+    candidate[0] = kindDigit(kind);
+    foldAsciiCopy(body.data(), body.size(), &candidate[1]);
     std::string& open = slot(found_.openLinks);
     open.resize(openPrefix.size() + openBody.size());
     openPrefix.copy(&open[0], openPrefix.size());

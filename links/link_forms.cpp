@@ -1,6 +1,26 @@
 #include "links/link_forms.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace brisko {
+
+void foldAsciiCopy(const char* in, std::size_t size, char* out) {
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    std::uint32_t word;
+    std::memcpy(&word, in + i, 4);
+    // Bit 7 of each byte: its low seven bits are at least "A" (0x41), and at
+    // least "Z" + 1 (0x5B); no sum carries into the next byte.
+    const std::uint32_t low = word & 0x7F7F7F7Fu;
+    const std::uint32_t atLeastA = low + 0x3F3F3F3Fu;
+    const std::uint32_t pastZ = low + 0x25252525u;
+    const std::uint32_t upper = atLeastA & ~pastZ & ~word & 0x80808080u;  // bytes below 0x80
+    word |= upper >> 2;                                                   // 0x20: lower case
+    std::memcpy(out + i, &word, 4);
+  }
+  for (; i < size; ++i) out[i] = foldAscii(in[i]);
+}
 
 std::string toLowerAscii(std::string_view text) {
   std::string folded(text);

@@ -43,6 +43,10 @@ constexpr char foldAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
+// Copies `size` bytes from `in` to `out` folded as foldAscii does, four bytes
+// at a time (plain 32-bit arithmetic).
+void foldAsciiCopy(const char* in, std::size_t size, char* out);
+
 // A copy of `text` with "A".."Z" turned into "a".."z"; every other byte,
 // the Windows-1250 letters from 0x80 up among them, is kept. The only case
 // folding of the plug-in.

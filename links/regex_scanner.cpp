@@ -12,10 +12,10 @@
 #error "Boost.Regex is configured for its C++03 engine; see cmake/boost_win32_stdlib.hpp"
 #endif
 
+#include "links/link_forms.h"
 #include "regex/bounded_search.h"
 #include "regex/linear_matches.h"
 #include "regex/linear_regex.h"
-#include "links/link_forms.h"
 
 namespace brisko {
 
@@ -58,6 +58,9 @@ struct Link {
 };
 
 Link classify(std::string_view m) {
+  // Every prefix begins with "h" or "w".
+  const char first = m.empty() ? '\0' : foldAscii(m.front());
+  if (first != 'h' && first != 'w') return {m, LinkKind::kOther, 0, false};
   const bool http = detail::hasHttpPrefix(m.data(), m.size());
   const std::size_t wwwAt = http ? kHttpPrefixLength : 0;
   const bool www = detail::hasWwwPrefix(m.data() + wwwAt, m.size() - wwwAt);

@@ -1,5 +1,8 @@
 #include "regex/automaton.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace brisko::regex {
 
 namespace {
@@ -173,6 +176,30 @@ bool buildAutomaton(const Program& program, Automaton& automaton, const Automato
       r.buildWork = closure.work();
       if (r.follow.size() > limits.follow || closure.work() > limits.closureWork) return false;
     }
+  }
+
+  // Byte classes: the kinds of the context, split by every distinct set.
+  {
+    std::uint8_t kindClass[Automaton::kByteKinds];
+    std::fill(std::begin(kindClass), std::end(kindClass), 0xFF);
+    unsigned classes = 0;
+    for (unsigned c = 0; c < 256; ++c) {
+      std::uint8_t& cls = kindClass[r.byteKind[c]];
+      if (cls == 0xFF) cls = static_cast<std::uint8_t>(classes++);
+      r.byteClass[c] = cls;
+    }
+    for (std::size_t row = 0; row < r.member.size(); row += 256) {
+      std::uint16_t split[512];
+      std::fill(split, split + 2 * classes, 0xFFFF);
+      unsigned refined = 0;
+      for (unsigned c = 0; c < 256; ++c) {
+        std::uint16_t& cls = split[r.byteClass[c] * 2 + r.member[row + c]];
+        if (cls == 0xFFFF) cls = static_cast<std::uint16_t>(refined++);
+        r.byteClass[c] = static_cast<std::uint8_t>(cls);
+      }
+      classes = refined;
+    }
+    r.byteClasses = classes;
   }
 
   // Where a search may begin.

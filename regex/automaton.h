@@ -55,6 +55,11 @@ struct Automaton {
   std::vector<std::uint8_t> startByte;
   std::uint8_t startMatch[kContexts] = {};
 
+  // Byte classes: bytes of one class are alike for every step and for the
+  // context (the lazy DFA's transitions are per class).
+  std::uint8_t byteClass[256] = {};
+  unsigned byteClasses = 0;
+
   // Instructions visited to make the follow lists.
   std::size_t buildWork = 0;
 

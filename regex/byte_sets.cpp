@@ -18,8 +18,11 @@ bool boostByteSet(const std::string& atom, ByteSet& set) {
   // of), so that the module holds one instance of the library's matcher.
   WorkMeter meter(std::numeric_limits<std::uint64_t>::max());
   const MeterInUse inUse(meter);
+  // One set of results for all the matches (the library would make one for
+  // each).
+  boost::match_results<CountedIterator> results;
   const auto matches = [&](const char* begin, const char* end) {
-    return boost::regex_match(CountedIterator(begin), CountedIterator(end), expression);
+    return boost::regex_match(CountedIterator(begin), CountedIterator(end), results, expression);
   };
   const char none = '\0';
   if (matches(&none, &none)) return false;

@@ -149,35 +149,9 @@ struct Dfa::Progress {
 
 Dfa::Dfa(const Automaton& automaton, Direction direction, std::size_t budget)
     : a_(automaton), direction_(direction), budget_(budget) {
-  // Byte classes: the kinds of the context, split by every set of a step.
-  std::uint8_t classOf[256];
-  unsigned classes = 0;
-  {
-    std::uint8_t kindClass[Automaton::kByteKinds];
-    std::fill(std::begin(kindClass), std::end(kindClass), 0xFF);
-    for (unsigned c = 0; c < 256; ++c) {
-      std::uint8_t& cls = kindClass[a_.byteKind[c]];
-      if (cls == 0xFF) cls = static_cast<std::uint8_t>(classes++);
-      classOf[c] = cls;
-    }
-  }
-  std::vector<std::uint32_t> rows(a_.setRow.begin(), a_.setRow.end());
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  for (const std::uint32_t row : rows) {
-    std::uint16_t split[512];
-    std::fill(split, split + 2 * classes, 0xFFFF);
-    unsigned refined = 0;
-    for (unsigned c = 0; c < 256; ++c) {
-      std::uint16_t& cls = split[classOf[c] * 2 + a_.member[row + c]];
-      if (cls == 0xFFFF) cls = static_cast<std::uint16_t>(refined++);
-      classOf[c] = static_cast<std::uint8_t>(cls);
-    }
-    classes = refined;
-  }
-  std::copy(std::begin(classOf), std::end(classOf), std::begin(classOf_));
-  classes_ = classes;
-  representative_.assign(classes, 0);
+  std::copy(std::begin(a_.byteClass), std::end(a_.byteClass), std::begin(classOf_));
+  classes_ = a_.byteClasses;
+  representative_.assign(classes_, 0);
   for (unsigned c = 256; c-- > 0;) representative_[classOf_[c]] = static_cast<std::uint8_t>(c);
   stride_ = (classes_ + 1 + 3) & ~3u;
   cache_ = std::make_unique<DfaCache>(stride_, budget_);
@@ -267,7 +241,7 @@ void Dfa::clearCache() {
 
 bool Dfa::startState(std::uint8_t kind, Progress& progress) {
   progress.madeAtClear = stats_.statesMade;
-  if (startGeneration_[kind] == generation_) {
+  if (startGeneration_[kind] == generation_) {  // made since the cache was last cleared
     progress.state = start_[kind];
     return true;
   }
@@ -337,27 +311,44 @@ Dfa::Result Dfa::searchForward(const unsigned char* begin, const unsigned char* 
   const unsigned char* p = begin;
   const std::uint8_t* const classOf = classOf_;
   for (;;) {
-    // Four bytes at a time while no entry needs more than following it.
+    // Four bytes at a time while no entry needs more than following it and
+    // noting a match (kFlagB marks both an entry not made yet and a stop).
     while (end - p >= 4) {
       std::uint32_t entry = table[state + classOf[p[0]]];
-      if (entry & kFlags) break;
+      if (entry & kFlags) {
+        if (entry & kFlagB) break;
+        found = p;
+        entry &= ~kFlagA;
+      }
       std::uint32_t after = table[entry + classOf[p[1]]];
       if (after & kFlags) {
-        state = entry;
-        p += 1;
-        break;
+        if (after & kFlagB) {
+          state = entry;
+          p += 1;
+          break;
+        }
+        found = p + 1;
+        after &= ~kFlagA;
       }
       entry = table[after + classOf[p[2]]];
       if (entry & kFlags) {
-        state = after;
-        p += 2;
-        break;
+        if (entry & kFlagB) {
+          state = after;
+          p += 2;
+          break;
+        }
+        found = p + 2;
+        entry &= ~kFlagA;
       }
       after = table[entry + classOf[p[3]]];
       if (after & kFlags) {
-        state = entry;
-        p += 3;
-        break;
+        if (after & kFlagB) {
+          state = entry;
+          p += 3;
+          break;
+        }
+        found = p + 3;
+        after &= ~kFlagA;
       }
       state = after;
       p += 4;
@@ -411,24 +402,40 @@ Dfa::Result Dfa::searchReverse(const unsigned char* begin, const unsigned char* 
   for (;;) {
     while (q - begin >= 4) {
       std::uint32_t entry = table[state + classOf[q[-1]]];
-      if (entry & kFlags) break;
+      if (entry & kFlags) {
+        if (entry & kFlagB) break;
+        found = q;
+        entry &= ~kFlagA;
+      }
       std::uint32_t after = table[entry + classOf[q[-2]]];
       if (after & kFlags) {
-        state = entry;
-        q -= 1;
-        break;
+        if (after & kFlagB) {
+          state = entry;
+          q -= 1;
+          break;
+        }
+        found = q - 1;
+        after &= ~kFlagA;
       }
       entry = table[after + classOf[q[-3]]];
       if (entry & kFlags) {
-        state = after;
-        q -= 2;
-        break;
+        if (entry & kFlagB) {
+          state = after;
+          q -= 2;
+          break;
+        }
+        found = q - 2;
+        entry &= ~kFlagA;
       }
       after = table[entry + classOf[q[-4]]];
       if (after & kFlags) {
-        state = entry;
-        q -= 3;
-        break;
+        if (after & kFlagB) {
+          state = entry;
+          q -= 3;
+          break;
+        }
+        found = q - 3;
+        after &= ~kFlagA;
       }
       state = after;
       q -= 4;

@@ -116,7 +116,7 @@ class Dfa {
   const Automaton& a_;
   const Direction direction_;
   const std::size_t budget_;
-  // Bytes of one class are alike for every step and for the context.
+  // The automaton's byte classes (kept here, beside the search loops).
   std::uint8_t classOf_[256] = {};
   std::vector<std::uint8_t> representative_;  // a byte of each class
   unsigned classes_ = 0;                      // byte classes; then one for the end of the text
