@@ -29,6 +29,7 @@
 
 #include "bench/status_corpus.h"
 #include "emulator/host_emulator.h"
+#include "regex/dfa.h"
 #include "settings/columns.h"
 
 namespace {
@@ -194,5 +195,9 @@ int main(int argc, char** argv) {
       "menus %ld, chat buttons %ld, status changes %ld, chat windows %ld, page "
       "sessions %ld; links opened %ld, copied %ld; errors the plug-in reported: %d\n",
       kinds[0], kinds[1], kinds[2], kinds[3], kinds[4], opened, copied, errors);
+  // The regular-expression finder keeps one compiled expression, whose lazy
+  // DFA holds two caches of bounded size; they are among the live bytes.
+  std::printf("the expression's DFA caches: at most 2 x %zu KiB of the live bytes\n",
+              brisko::regex::kDfaCacheBudget >> 10);
   return errors == 0 ? 0 : 1;
 }
