@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "links/link_forms.h"
 
@@ -22,38 +23,124 @@ constexpr std::array<bool, 256> fixedLinkChars() {
 
 constexpr std::array<bool, 256> kFixedLinkChars = fixedLinkChars();
 
-// Every prefix begins with "http" or "www." (any case), so the search for the
-// next prefix looks at 4-byte windows and moves on by the window's last byte
-// (Horspool's rule over both words): by 1 after a "t" or a "w", which may be
-// the second or third byte of a word; by 3 after an "h", which may only be
-// the first; and by 4 after any other byte. A window ending in "p" or "." is
-// compared whole. The windows skipped hold neither word.
-constexpr std::array<std::uint8_t, 256> prefixShifts() {
-  std::array<std::uint8_t, 256> table{};
-  for (auto& shift : table) shift = 4;
-  table['t'] = table['T'] = table['w'] = table['W'] = 1;
-  table['h'] = table['H'] = 3;
-  table['p'] = table['P'] = table['.'] = 0;  // compare the window
-  return table;
+// Text bytes read four at a time as one 32-bit word: byte i of the text is
+// bits 8i..8i+7 (both targets are little-endian x86).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read little-endian");
+
+std::uint32_t loadWord(const char* s) {
+  std::uint32_t word;
+  std::memcpy(&word, s, sizeof word);
+  return word;
 }
 
-constexpr std::array<std::uint8_t, 256> kPrefixShifts = prefixShifts();
+// Four bytes as the word loadWord reads from them.
+constexpr std::uint32_t wordOf(char b0, char b1, char b2, char b3) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b0)) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b1)) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b2)) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b3)) << 24;
+}
 
-// The first position at or after `pos` where "http" or "www." begins in any
-// letter case, or `n` when there is none.
+// The same byte in all four places.
+constexpr std::uint32_t everyByte(char b) { return wordOf(b, b, b, b); }
+
+// Or-ed into a word, bit 5 of a byte turns an ASCII capital into its small
+// letter. It changes other bytes too, so it is set only in places where the
+// word is compared with a letter: there it matches exactly the letter in
+// either case.
+constexpr std::uint32_t kSmallLetters = everyByte(0x20);
+
+constexpr std::uint32_t kHttp = wordOf('h', 't', 't', 'p');
+constexpr std::uint32_t kWwwDot = wordOf('w', 'w', 'w', '.');
+constexpr std::uint32_t kWwwDotFold = wordOf(0x20, 0x20, 0x20, 0);  // not on "."
+constexpr std::uint32_t kPSlashes = wordOf('p', ':', '/', '/');
+constexpr std::uint32_t kPBackslashes = wordOf('p', ':', '\\', '\\');
+constexpr std::uint32_t kSSlashes = wordOf('s', ':', '/', '/');
+constexpr std::uint32_t kFirstFold = wordOf(0x20, 0, 0, 0);  // only on "p" or "s"
+
+// "http://" or "http:\\" at `s` (with `available` bytes left), any letter case.
+bool isHttpPrefixAt(const char* s, std::size_t available) {
+  if (available < kHttpPrefixLength || (loadWord(s) | kSmallLetters) != kHttp) return false;
+  const std::uint32_t rest = loadWord(s + 3) | kFirstFold;  // "p" and the three bytes after it
+  return rest == kPSlashes || rest == kPBackslashes;
+}
+
+// "www." at `s` (with `available` bytes left), any letter case.
+bool isWwwPrefixAt(const char* s, std::size_t available) {
+  return available >= kWwwPrefixLength && (loadWord(s) | kWwwDotFold) == kWwwDot;
+}
+
+// The 8 bytes at `s` are "https://" in any letter case.
+bool isHttpsPrefixAt(const char* s) {
+  return (loadWord(s) | kSmallLetters) == kHttp && (loadWord(s + 4) | kFirstFold) == kSSlashes;
+}
+
+// Bit 7 of each byte of the result is set where `word` has a 0 byte, and
+// possibly also in a byte 1 above a 0 byte (a borrow). The lowest set bit
+// always marks a 0 byte.
+constexpr std::uint32_t zeroBytes(std::uint32_t word) {
+  return (word - everyByte(1)) & ~word & everyByte(static_cast<char>(0x80));
+}
+
+// Both prefix words have a doubled letter after their first byte: "tt" in
+// "http", "ww" in "www.". The search looks for that pair, "t" or "w" twice
+// in any letter case, which Polish text seldom holds.
+//
+// In a byte of `x ^ y`, with bit 5 (the letter case) left out, 0 means the
+// two bytes are the same letter in either case, or the same other byte up to
+// bit 5. In a byte of `x ^ "tttt"`, with bit 5 and bits 0 and 1 left out, 0
+// means "t", "u", "v" or "w" in either case: of what the pair test lets
+// through, only letters, and only "uu" and "vv" besides the pairs sought.
+constexpr std::uint32_t kCaseless = ~everyByte(0x20);
+constexpr std::uint32_t kTToW = everyByte('t');
+constexpr std::uint32_t kTToWMask = ~everyByte(0x23);
+
+// Bit 7 of byte j is set when bytes j and j+1 of the five bytes at `s`
+// are "tt" or "ww" in any letter case (and may be set for "uu" or "vv",
+// and in a byte just above one so set).
+std::uint32_t doubledLetterMarks(const char* s) {
+  const std::uint32_t x = loadWord(s);
+  const std::uint32_t y = loadWord(s + 1);
+  return zeroBytes(((x ^ y) & kCaseless) | ((x ^ kTToW) & kTToWMask));
+}
+
+// The first position at or after `pos` where a prefix may begin, or `n`
+// when there is none: a position whose next two bytes are "tt" or "ww" in
+// any letter case. Where fewer than 6 bytes are left, a position with 4
+// bytes left is returned without that test: the prefix tests decide there.
 std::size_t nextPrefixCandidate(const char* s, std::size_t n, std::size_t pos) {
-  while (n - pos >= 4) {
-    const std::uint8_t shift = kPrefixShifts[static_cast<unsigned char>(s[pos + 3])];
-    if (shift != 0) {
-      pos += shift;
-    } else if (detail::hasFoldedPrefix(s + pos, 4, "http") ||
-               detail::hasFoldedPrefix(s + pos, 4, kWwwPrefix)) {
-      return pos;
-    } else {
-      pos += 4;  // "p" and "." are only ever the last byte of a word
-    }
+  if (n - pos >= 6) {
+    // Positions p..p+3 at a time, from the pairs of bytes at p+1..p+5.
+    const char* p = s + pos;
+    const char* const last = s + n - 6;
+    do {
+      const std::uint32_t marks = doubledLetterMarks(p + 1);
+      if (marks != 0) {
+        return static_cast<std::size_t>(p - s) +
+               static_cast<std::size_t>(__builtin_ctz(marks) >> 3);
+      }
+      p += 4;
+    } while (p <= last);
+    pos = static_cast<std::size_t>(p - s);
   }
-  return n;
+  // No prefix fits in fewer than 4 bytes.
+  return n - pos >= kWwwPrefixLength ? pos : n;
+}
+
+// The end of the run of link characters that begins at `p`: four bytes a
+// step while there are four. Kept out of line, where its loop has the
+// registers to itself.
+__attribute__((noinline)) const char* linkCharsEnd(const LinkChars& chars, const char* p,
+                                                   const char* end) {
+  while (end - p >= 4) {
+    if (!chars.isLinkChar(p[0])) return p;
+    if (!chars.isLinkChar(p[1])) return p + 1;
+    if (!chars.isLinkChar(p[2])) return p + 2;
+    if (!chars.isLinkChar(p[3])) return p + 3;
+    p += 4;
+  }
+  while (p != end && chars.isLinkChar(*p)) ++p;
+  return p;
 }
 
 // Calls deliver(kind, open prefix, body begin, body end) for each link of
@@ -70,12 +157,12 @@ void scan(const LinkChars& chars, std::string_view text, Deliver&& deliver) {
     std::size_t at = pos;
     bool httpSeen = false;
     bool wwwSeen = false;
-    if (detail::hasHttpPrefix(s + at, n - at)) {
+    if (isHttpPrefixAt(s + at, n - at)) {
       httpSeen = true;
       at += kHttpPrefixLength;
     }
-    std::size_t wwwAt = at;
-    if (detail::hasWwwPrefix(s + at, n - at)) {
+    const std::size_t wwwAt = at;
+    if (isWwwPrefixAt(s + at, n - at)) {
       wwwSeen = true;
       at += kWwwPrefixLength;
     }
@@ -86,7 +173,7 @@ void scan(const LinkChars& chars, std::string_view text, Deliver&& deliver) {
 
     // Inside a link: run over the link characters.
     const std::size_t start = at;
-    while (at < n && chars.isLinkChar(s[at])) ++at;
+    at = static_cast<std::size_t>(linkCharsEnd(chars, s + at, s + n) - s);
     if (at > start) {
       LinkKind kind;
       std::string_view openPrefix;
@@ -100,8 +187,7 @@ void scan(const LinkChars& chars, std::string_view text, Deliver&& deliver) {
         kind = LinkKind::kWww;
         // "https://www." keeps its scheme when opened.
         const bool https =
-            wwwAt >= kHttpsPrefixLength &&
-            detail::hasHttpsPrefix(s + wwwAt - kHttpsPrefixLength, kHttpsPrefixLength);
+            wwwAt >= kHttpsPrefixLength && isHttpsPrefixAt(s + wwwAt - kHttpsPrefixLength);
         openPrefix = https ? kHttpsWwwPrefix : kHttpWwwPrefix;
       }
       if (!deliver(kind, openPrefix, start, at)) return;
@@ -136,7 +222,7 @@ std::string AuthorScanner::findFirstLink(const FinderSettings& settings, std::st
        [&](LinkKind, std::string_view openPrefix, std::size_t begin, std::size_t end) {
          result.reserve(openPrefix.size() + (end - begin));
          result.append(openPrefix);
-         result.append(text.substr(begin, end - begin));
+         result.append(text.data() + begin, end - begin);
          return false;
        });
   return result;
@@ -150,7 +236,7 @@ void AuthorScanner::findLinks(const FinderSettings& settings, std::string_view s
   const std::string_view text = analysedPart(settings, status);
   scan(linkChars(settings.extraChars), text,
        [&](LinkKind kind, std::string_view openPrefix, std::size_t begin, std::size_t end) {
-         const std::string_view body = text.substr(begin, end - begin);
+         const std::string_view body(text.data() + begin, end - begin);
          lists.append(kind, body, openPrefix, body);
          return lists.count() < limit;
        });

@@ -1,10 +1,14 @@
 // The plug-in's own link scanner.
 //
-// It walks a status byte by byte, opens a link at "http://", "http:\\" or
+// It reads a status from its start, opens a link at "http://", "http:\\" or
 // "www." (any letter case) and lets it run while the bytes are link
 // characters: ASCII letters and digits, ". _ / \" and the user's extra
 // characters. Every byte from 0x80 up ends a link unless it is an extra
 // character. Nothing is trimmed from a body; an empty body is dropped.
+//
+// Between links it moves four bytes at a time to the next place where a
+// prefix may begin, and it folds the letter case only of the bytes it
+// compares with a prefix; the display bodies are folded as they are stored.
 #pragma once
 
 #include <array>

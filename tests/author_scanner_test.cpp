@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -349,6 +350,35 @@ TEST(AuthorScanner, AgreesWithTheRulesFollowedByteByByte) {
       ASSERT_EQ(found.display, expected.displayLinks) << "status '" << status << "'";
       ASSERT_EQ(found.open, expected.openLinks) << "status '" << status << "'";
       ASSERT_EQ(found.first, expected.firstLink) << "status '" << status << "'";
+    }
+  }
+}
+
+// The scanner compares prefixes four bytes at a time and looks for the
+// doubled letter of "http" and "www." to find where one may begin: every
+// prefix with one byte replaced by each of the 256 values, at each place
+// relative to a 4-byte boundary, alone at the end of the text and followed
+// by a body, agrees with the rules followed byte by byte.
+TEST(AuthorScanner, PrefixesWithOneByteChangedAgreeWithTheRules) {
+  const std::string prefixes[] = {"http://", "HTTP:\\\\", "WwW.", "https://www."};
+  const std::string bodies[] = {"", "a."};
+  for (const std::string& prefix : prefixes) {
+    for (std::size_t at = 0; at < prefix.size(); ++at) {
+      for (int b = 0; b < 256; ++b) {
+        std::string changed = prefix;
+        changed[at] = static_cast<char>(b);
+        for (std::size_t lead = 0; lead < 4; ++lead) {
+          for (const std::string& body : bodies) {
+            const std::string status = std::string(lead, 'x') + changed + body;
+            const Found found = scan(status);
+            const reference::AuthorScanResult expected =
+                reference::authorScan(status, 0, kExtras, 10);
+            ASSERT_EQ(found.display, expected.displayLinks) << "status '" << status << "'";
+            ASSERT_EQ(found.open, expected.openLinks) << "status '" << status << "'";
+            ASSERT_EQ(found.first, expected.firstLink) << "status '" << status << "'";
+          }
+        }
+      }
     }
   }
 }
