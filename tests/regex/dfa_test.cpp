@@ -75,8 +75,11 @@ TEST(Dfa, SameMatchesAsTheSimulationWithinItsBudget) {
       {"default, clearing", texts::kDefaultRegex, links, 6144, true, false},
       {"default, giving up", texts::kDefaultRegex, links, 1024, true, true},
       {"default, no room for two states", texts::kDefaultRegex, links, 200, false, true},
+      {"default, no room at all", texts::kDefaultRegex, links, 64, false, true},
       {"thrashing, default budget", "a[ab]{18}c", thrash, regex::kDfaCacheBudget, true, true},
       {"thrashing, (?i), smaller budget", "(?i)a[ab]{18}c", thrash, 16384, true, true},
+      // Two paths into one step: each state lists it once, so a few states serve.
+      {"one step by two paths", "[ab]*[ab]*c|a", thrash, regex::kDfaCacheBudget, false, false},
   };
   for (const Case& c : cases) {
     const auto simulation = LinearRegex::compile(c.source, 0);
@@ -91,7 +94,20 @@ TEST(Dfa, SameMatchesAsTheSimulationWithinItsBudget) {
     const regex::Dfa& reverse = *dfa->reverseDfa();
     EXPECT_EQ(forward.stats().clears + reverse.stats().clears > 0, c.clears) << c.name;
     EXPECT_EQ(forward.stats().gaveUp + reverse.stats().gaveUp > 0, c.givesUp) << c.name;
-    EXPECT_GT(forward.stats().statesMade, 0u) << c.name;
+    EXPECT_EQ(forward.stats().statesMade > 0, forward.cacheBytes() > 0) << c.name;
+    if (!c.clears) {
+      EXPECT_LT(forward.stats().statesMade, 200u) << c.name;
+    }
+    // Searches counted, and no more giving up than searching: the forward
+    // machine searches once for each match and once more at the end, the
+    // reverse one for each match the forward one found without giving up.
+    EXPECT_EQ(forward.stats().searches, expected.size() + 1) << c.name;
+    EXPECT_LE(forward.stats().gaveUp, forward.stats().searches) << c.name;
+    EXPECT_LE(reverse.stats().searches, expected.size()) << c.name;
+    if (forward.stats().gaveUp == 0) {
+      EXPECT_EQ(reverse.stats().searches, expected.size()) << c.name;
+    }
+    EXPECT_LE(reverse.stats().gaveUp, reverse.stats().searches) << c.name;
     EXPECT_LE(forward.cacheBytes(), c.budget) << c.name;
     EXPECT_LE(reverse.cacheBytes(), c.budget) << c.name;
     // Searched again with the cache as the first pass left it.
