@@ -10,8 +10,8 @@
 
 #include <boost/regex.hpp>
 
-#include "regex/linear_matches.h"
 #include "regex/automaton.h"
+#include "regex/linear_matches.h"
 #include "regex/program.h"
 #include "regex/syntax.h"
 #include "settings/texts.h"
@@ -78,6 +78,7 @@ TEST(LinearRegex, SameMatchesAsBoost) {
       {"(a+)+?b", {"aab", "aaa"}},
       {"(?:xy){2,3}?|y{2,}", {"xyxyxyxy yyyy"}},
       {"(?:ab){1,2}?b", {"ababb", "abb"}},
+      {"a??b|x{2}?y", {"aab xxy xy"}},
       {"[a-zA-Z]{2}\\b", {"a ab abc ABCD"}},
       {"x{0}y", {"xy"}},
       {"(?:x|y){2,}z", {"xyxz xz yyz"}},
@@ -168,7 +169,8 @@ TEST(LinearRegex, TakesTheSupportedConstructs) {
                                "(?is-s).",
                                "(?s:.)",
                                "(?m)^a$",
-                               "(?:\\S*@)?"};
+                               "(?:\\S*@)?",
+                               "a{1000}a{999}"};
   for (const std::string& source : taken)
     EXPECT_NE(LinearRegex::compile(source), nullptr) << source;
 }
@@ -228,6 +230,8 @@ TEST(LinearRegex, RefusesWhatItDoesNotSupport) {
       "(?:$)+",
       "(a$|b)*",
       "(?:a{999}){3}",
+      "(?:a{1000}){2}",
+      "(?:a{1000}){2}(?:b|c)",
       "(((((a*)*)*)*)*)*",
       "x{2,3}?",
       "(?:a){0,2}?",
@@ -249,7 +253,8 @@ TEST(LinearRegex, RefusesWhatItDoesNotSupport) {
 // Expressions the library takes with a meaning other than the one a careless
 // parser gives them: an escape of a bracket class that is not supported
 // here, a construct refused only in a later alternative, a count that is not
-// one (literal text to the library). The matcher must refuse them (and end).
+// one (literal text to the library), a hex escape of one digit. The matcher
+// must refuse them (and end).
 TEST(LinearRegex, RefusesWhatTheLibraryReadsOtherwise) {
   struct Case {
     std::string source;
@@ -260,6 +265,7 @@ TEST(LinearRegex, RefusesWhatTheLibraryReadsOtherwise) {
       {"[\\h]", "ab\tc", "\t"},      {"[a\\h]+", "x a\t a", " a\t a"},
       {"a|b{", "xb{a", "b{"},        {"x|y|a{2,b", "aa a{2,b", "a{2,b"},
       {"a{2,b", "aaa{2,b", "a{2,b"}, {"a{9,b}", "a{9,b}", "a{9,b}"},
+      {"a{2", "aaa{2x", "a{2"},      {"\\x4g", "a\x04gb", "\x04g"},
   };
   for (const Case& c : cases) {
     const boost::regex expression(c.source);
@@ -325,6 +331,35 @@ TEST(LinearMatches, TablesOnlyWhenSearchesReadTooMuch) {
         << c.source;
     EXPECT_EQ(oracle::loopDifferenceFromBoost(*linear, boost::regex(c.source), c.text, 0), "")
         << c.source;
+  }
+}
+
+// The read budget: twice the text and 64 bytes. On n bytes "x" each search
+// of "(?:\\S*@)?" reads to the end of the text, n, n - 1, ... bytes; the
+// table is made once the rest of the text is at least what is left to read:
+// 2n + 64 - n - (n - 1) = 65 is left for the third search's n - 2 bytes.
+TEST(LinearMatches, ReadsTwiceTheTextAnd64BytesBeforeTabling) {
+  const auto linear = LinearRegex::compile("(?:\\S*@)?");
+  ASSERT_NE(linear, nullptr);
+  const char* first = nullptr;
+  const char* last = nullptr;
+  const struct {
+    std::size_t length;
+    std::size_t searches;
+    bool tabled;
+  } cases[] = {{67, 3, true}, {66, 3, false}, {66, 4, true}};
+  for (const auto& c : cases) {
+    const std::string text(c.length, 'x');
+    LinearMatches matches(*linear, text.data(), text.data() + text.size());
+    for (std::size_t i = 0; i < c.searches; ++i) ASSERT_TRUE(matches.next(&first, &last));
+    EXPECT_EQ(matches.tabled(), c.tabled) << c.length << " bytes, " << c.searches << " searches";
+  }
+  // A budget of the whole text tables at once; one byte more searches first.
+  const std::string text(10, 'x');
+  for (const std::size_t budget : {10, 11}) {
+    LinearMatches matches(*linear, text.data(), text.data() + text.size(), budget);
+    ASSERT_TRUE(matches.next(&first, &last));
+    EXPECT_EQ(matches.tabled(), budget == 10) << "budget " << budget;
   }
 }
 
