@@ -4,14 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "system/native_system.h"
 #include "system/system_api.h"
+
+#if !defined(_WIN32)
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace brisko {
 namespace {
@@ -30,6 +43,14 @@ struct Script : NativeSystem::Watcher {
 
   bool begin(const NativeSystem::Call& call) override {
     log.push_back(call.text());
+    const Kind k = call.kind;
+    const bool usesValue = k == Kind::Alloc || k == Kind::Set || k == Kind::KeyState;
+    const bool usesBlock =
+        k == Kind::Lock || k == Kind::Unlock || k == Kind::Free || k == Kind::Set;
+    if ((!usesValue && call.value != 0) || (k != Kind::Alloc && call.bytes != 0) ||
+        (!usesBlock && call.block != nullptr) || (k != Kind::Shell && call.link != nullptr)) {
+      broken.push_back(call.text() + ": a field the call does not use is set");
+    }
     if (call.kind == Kind::Alloc) allocFlags.push_back(call.value);
     const auto it = refuse.find(call.kind);
     if (it == refuse.end()) return false;
@@ -180,6 +201,7 @@ TEST(IsShiftDown, OnlyBit0x80OfTheKeyStateCounts) {
     EXPECT_EQ(isShiftDown(), c.down);
     EXPECT_EQ(s.log, Strings{"key 16"}) << "Shift is asked for, and nothing else";
   }
+  EXPECT_EQ(NativeSystem().getKeyState(kVkShift), 0) << "a fresh stand-in has Shift up";
 }
 
 TEST(ShortenForMenu, KeepsShortTextsAndEndsLongOnesWithTheEllipsis) {
@@ -325,6 +347,90 @@ TEST_F(NativeSystemTest, BlocksFollowTheGlobalMemoryRules) {
   system().globalFree(raw);
   EXPECT_EQ(system().liveBlocks(), blocksBefore_);
   EXPECT_EQ(system().globalLock(raw), nullptr) << "a freed block cannot be locked";
+}
+
+// The processes this one started and has not waited for: pid and state
+// ('Z' once they have ended).
+std::map<pid_t, char> children() {
+  std::map<pid_t, char> found;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return found;
+  while (const dirent* entry = readdir(proc)) {
+    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(in, line) || line.rfind(')') == std::string::npos) continue;
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (rest >> state >> parent && parent == getpid()) found[std::atoi(entry->d_name)] = state;
+  }
+  closedir(proc);
+  return found;
+}
+
+// Waits up to 20 seconds for `done`.
+template <typename Done>
+bool eventually(Done done) {
+  for (int i = 0; i < 2000 && !done(); ++i) usleep(10000);
+  return done();
+}
+
+// Launch mode starts the opener found on PATH, with the link as its single
+// argument, and waits for it at a later launch once it has ended; Record mode
+// starts nothing. The opener is a stand-in script that writes its argument
+// to a file and ends once the file "go" is there.
+TEST(NativeSystemLaunch, StartsTheOpenerAndReapsItWhileRecordStartsNothing) {
+  char folder[] = "/tmp/brisko-opener-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  {
+    std::ofstream script(dir + "/xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << dir << "/opened'\n"
+           << "while [ ! -e '" << dir << "/go' ]; do sleep 0.01; done\n";
+  }
+  ASSERT_EQ(chmod((dir + "/xdg-open").c_str(), 0755), 0);
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", (dir + ":" + path).c_str(), 1);
+  const auto opened = [&] {
+    std::ifstream in(dir + "/opened");
+    Strings lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+
+  NativeSystem system;
+  const std::map<pid_t, char> before = children();
+  system.setOpenMode(NativeSystem::OpenMode::Record);
+  system.shellOpen("http://record.pl");
+  EXPECT_EQ(children(), before) << "Record starts nothing";
+  system.setOpenMode(NativeSystem::OpenMode::Launch);
+  system.shellOpen("http://a.pl/x y");
+  system.shellOpen("http://b.pl");
+  std::map<pid_t, char> running = children();
+  for (const auto& old : before) running.erase(old.first);
+  ASSERT_EQ(running.size(), 2u);
+  std::ofstream(dir + "/go").put('1');
+  EXPECT_TRUE(eventually([&] {
+    const std::map<pid_t, char> now = children();
+    return std::all_of(running.begin(), running.end(), [&](const auto& child) {
+      return now.count(child.first) == 0 || now.at(child.first) == 'Z';
+    });
+  }));
+  system.shellOpen("http://c.pl");
+  const std::map<pid_t, char> after = children();
+  for (const auto& child : running) EXPECT_EQ(after.count(child.first), 0u) << "reaped";
+  EXPECT_TRUE(eventually([&] { return opened().size() == 3; }));
+  EXPECT_EQ(opened(), (Strings{"http://a.pl/x y", "http://b.pl", "http://c.pl"}));
+  EXPECT_EQ(system.openedLinks(),
+            (Strings{"http://record.pl", "http://a.pl/x y", "http://b.pl", "http://c.pl"}));
+
+  for (const auto& child : after) {
+    if (before.count(child.first) == 0) waitpid(child.first, nullptr, 0);
+  }
+  setenv("PATH", path.c_str(), 1);
+  for (const char* name : {"/xdg-open", "/opened", "/go"}) std::remove((dir + name).c_str());
+  rmdir(folder);
 }
 #endif
 
