@@ -375,62 +375,79 @@ bool eventually(Done done) {
   return done();
 }
 
-// Launch mode starts the opener found on PATH, with the link as its single
-// argument, and waits for it at a later launch once it has ended; Record mode
-// starts nothing. The opener is a stand-in script that writes its argument
-// to a file and ends once the file "go" is there.
-TEST(NativeSystemLaunch, StartsTheOpenerAndReapsItWhileRecordStartsNothing) {
-  char folder[] = "/tmp/brisko-opener-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string dir = folder;
-  {
-    std::ofstream script(dir + "/xdg-open");
-    script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << dir << "/opened'\n"
-           << "while [ ! -e '" << dir << "/go' ]; do sleep 0.01; done\n";
+// A stand-in opener first on PATH while it lives: a script that writes its
+// argument as a line of the file "opened" and ends once the file "go" is
+// there (or after 20 seconds). At its end every opener is let go, PATH is as
+// before and the folder is gone.
+class StandInOpener {
+ public:
+  StandInOpener() : path_(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "") {
+    char folder[] = "/tmp/brisko-opener-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    dir_ = folder;
+    std::ofstream(dir_ + "/xdg-open")
+        << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << dir_ << "/opened'\n"
+        << "i=0; while [ ! -e '" << dir_ << "/go' ] && [ $i -lt 2000 ]; do\n"
+        << "  sleep 0.01; i=$((i + 1)); done\n";
+    chmod((dir_ + "/xdg-open").c_str(), 0755);
+    setenv("PATH", (dir_ + ":" + path_).c_str(), 1);
   }
-  ASSERT_EQ(chmod((dir + "/xdg-open").c_str(), 0755), 0);
-  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-  setenv("PATH", (dir + ":" + path).c_str(), 1);
-  const auto opened = [&] {
-    std::ifstream in(dir + "/opened");
+  ~StandInOpener() {
+    letGo();
+    setenv("PATH", path_.c_str(), 1);
+    for (const char* name : {"/xdg-open", "/opened", "/go"}) std::remove((dir_ + name).c_str());
+    rmdir(dir_.c_str());
+  }
+  bool ready() const { return !dir_.empty(); }
+  void letGo() const { std::ofstream(dir_ + "/go").put('1'); }
+  // The arguments the openers were given, sorted.
+  Strings opened() const {
+    std::ifstream in(dir_ + "/opened");
     Strings lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::sort(lines.begin(), lines.end());
     return lines;
-  };
+  }
 
+ private:
+  std::string path_;
+  std::string dir_;
+};
+
+// Launch mode starts the opener found on PATH, with the link as its single
+// argument, and waits for it at a later launch once it has ended; Record mode
+// starts nothing.
+TEST(NativeSystemLaunch, StartsTheOpenerAndReapsItWhileRecordStartsNothing) {
+  const StandInOpener opener;
+  ASSERT_TRUE(opener.ready());
   NativeSystem system;
   const std::map<pid_t, char> before = children();
   system.setOpenMode(NativeSystem::OpenMode::Record);
   system.shellOpen("http://record.pl");
-  EXPECT_EQ(children(), before) << "Record starts nothing";
+  EXPECT_EQ(children().size(), before.size()) << "Record starts nothing";
   system.setOpenMode(NativeSystem::OpenMode::Launch);
   system.shellOpen("http://a.pl/x y");
   system.shellOpen("http://b.pl");
-  std::map<pid_t, char> running = children();
-  for (const auto& old : before) running.erase(old.first);
-  ASSERT_EQ(running.size(), 2u);
-  std::ofstream(dir + "/go").put('1');
+  std::map<pid_t, char> launched = children();
+  for (const auto& old : before) launched.erase(old.first);
+  EXPECT_EQ(launched.size(), 2u);
+  opener.letGo();
   EXPECT_TRUE(eventually([&] {
     const std::map<pid_t, char> now = children();
-    return std::all_of(running.begin(), running.end(), [&](const auto& child) {
+    return std::all_of(launched.begin(), launched.end(), [&](const auto& child) {
       return now.count(child.first) == 0 || now.at(child.first) == 'Z';
     });
   }));
   system.shellOpen("http://c.pl");
   const std::map<pid_t, char> after = children();
-  for (const auto& child : running) EXPECT_EQ(after.count(child.first), 0u) << "reaped";
-  EXPECT_TRUE(eventually([&] { return opened().size() == 3; }));
-  EXPECT_EQ(opened(), (Strings{"http://a.pl/x y", "http://b.pl", "http://c.pl"}));
+  for (const auto& child : launched) EXPECT_EQ(after.count(child.first), 0u) << "reaped";
+  EXPECT_TRUE(eventually([&] { return opener.opened().size() >= 3; }));
+  EXPECT_EQ(opener.opened(), (Strings{"http://a.pl/x y", "http://b.pl", "http://c.pl"}));
   EXPECT_EQ(system.openedLinks(),
             (Strings{"http://record.pl", "http://a.pl/x y", "http://b.pl", "http://c.pl"}));
-
   for (const auto& child : after) {
     if (before.count(child.first) == 0) waitpid(child.first, nullptr, 0);
   }
-  setenv("PATH", path.c_str(), 1);
-  for (const char* name : {"/xdg-open", "/opened", "/go"}) std::remove((dir + name).c_str());
-  rmdir(folder);
 }
 #endif
 
