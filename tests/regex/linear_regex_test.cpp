@@ -301,6 +301,34 @@ TEST(LinearRegex, BoundsTheWorkOfBuilding) {
   EXPECT_TRUE(regex::buildAutomaton(program, automaton, limits));
 }
 
+// The default limits: 2^20 follow entries, 8 * 2^20 instructions visited.
+// "a?" n times and "\b" makes 4 (n + 1)^2 entries, with about twice that
+// work; inside four nested repeats it makes 8,348,724 units of work for
+// n = 338 (918,012 entries) and 8,397,832 for n = 339.
+TEST(LinearRegex, DefaultLimitsOfBuilding) {
+  const auto optional = [](int n) {
+    std::string source;
+    for (int i = 0; i < n; ++i) source += "a?";
+    return source;
+  };
+  const struct {
+    std::string source;
+    bool built;
+  } cases[] = {
+      {optional(512) + "\\b", false},
+      {"(?:(?:(?:(?:" + optional(338) + ")*)*)*)*\\b", true},
+      {"(?:(?:(?:(?:" + optional(339) + ")*)*)*)*\\b", false},
+  };
+  for (const auto& c : cases) {
+    regex::Node root;
+    ASSERT_TRUE(regex::parse(c.source, root));
+    regex::Program program;
+    ASSERT_TRUE(regex::emitProgram(root, program));
+    regex::Automaton automaton;
+    EXPECT_EQ(regex::buildAutomaton(program, automaton), c.built) << c.source.size();
+  }
+}
+
 // Successive matches: the backward table is made only when the forward
 // searches have read too much, and both give the same matches.
 TEST(LinearMatches, TablesOnlyWhenSearchesReadTooMuch) {

@@ -29,12 +29,12 @@ TEST(Syntax, TakesCountsAndNestingUpToTheirLimits) {
 }
 
 // Bracket classes holding a named class, an equivalence class or a
-// collating element, even where a later "]" would end them; "\x" followed by
-// fewer than two hex digits (the library reads "\x4g" as 0x04 and "g"); hex
-// digits of either case are taken.
+// collating element, even where a later "]" would end them; "\x" not
+// followed by two hex digits (the library reads "\x4g" as 0x04 and "g").
+// Hex digits of either case are taken.
 TEST(Syntax, RefusesWhatItLeavesToTheLibrary) {
   const std::string refused[] = {"[[=a=][x]", "[[:alpha:][x]", "[[.a.][x]", "\\x4/", "\\x4:",
-                                 "\\x4@",     "\\x4G",         "\\x4`",     "\\x4g"};
+                                 "\\x4@",     "\\x4G",         "\\x4`",     "\\x4g", "\\xg0"};
   for (const std::string& source : refused) {
     regex::Node root;
     EXPECT_FALSE(regex::parse(source, root)) << source;
