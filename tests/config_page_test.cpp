@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -362,6 +363,26 @@ TEST(InfoBox, AValueBufferFilledToItsLastByteIsReadAs51Bytes) {
             kMark + "tipRich=<b>N " + std::string(51, 'v') + "</b><br/>" + kMark + "tipWidth=300");
 }
 
+// Leaves non-zero bytes where the next call's frame goes, so that a buffer
+// left unzeroed shows up in the header.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void dirtyStack() {
+  volatile std::uint8_t area[2048];
+  for (std::size_t i = 0; i < sizeof area; ++i) area[i] = 0xA5;
+}
+
+TEST(InfoBox, AValueTextTheHostLeavesUnwrittenIsEmpty) {
+  InfoBoxHost scripted(std::string("N"), {});
+  test::CurrentHostScope scope(&scripted);
+  dirtyStack();
+  insertInfoBox(kPage, "opis", nullptr, nullptr, 0, nullptr, false);
+  const auto inserts = scripted.callsTo(msg::kInsertAction);
+  ASSERT_EQ(inserts.size(), 2u);
+  EXPECT_EQ(inserts[0].text, kMark + "tipRich=<b>N </b><br/>" + kMark + "tipWidth=300");
+}
+
 TEST(InfoBox, GroupedBoxAndTheDescriptionRecord) {
   emu::HostEmulator scripted;
   test::CurrentHostScope scope(&scripted);
@@ -432,6 +453,25 @@ TEST(ControlParams, HasControlParam) {
   EXPECT_FALSE(hasControlParam("iconsize=32", key));
   EXPECT_FALSE(hasControlParam("", key));
   EXPECT_FALSE(hasControlParam(kMark + "iconsiz", key));
+}
+
+// A value runs to the first byte below 0x08, the next mark or the end; a key
+// follows each mark, even right after another.
+TEST(ControlParams, ValuesEndBelow0x08AndKeysFollowEveryMark) {
+  const struct {
+    std::string text;
+    std::size_t from, end;
+  } cases[] = {
+      {"ab\x07", 0, 2},     {std::string("ab\0", 3), 0, 2},
+      {"ab\x08\x1F", 0, 4}, {"a" + kMark + "b", 0, 1},
+      {"abc", 1, 3},        {"abc", 3, 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(controlParamValueEnd(c.text, c.from), c.end) << c.text.size() << " " << c.from;
+  }
+  const ControlText t = splitControlText("v" + kMark + kMark + "k=1" + kMark + "=2");
+  EXPECT_EQ(t.visible, "v");
+  EXPECT_EQ(t.params, (std::vector<std::pair<std::string, std::string>>{{"k", "1"}, {"", "2"}}));
 }
 
 // --- live behaviour of the controls ---------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "emulator/host_emulator.h"
+#include "host/host_exception.h"
 #include "host/ids.h"
 #include "tests/support/record_bytes.h"
 
@@ -63,6 +64,14 @@ TEST_F(HostCallsTest, InsertActionShortAndLongForms) {
   };
   EXPECT_EQ(sent()[0].record, insertion(74, 109010, 30, 1, 0x01000010, 109001, 0, 0));
   EXPECT_EQ(sent()[1].record, insertion(78, 0x11000000, 109101, -1, 0x000B0000, 109114, 50, 7));
+}
+
+TEST_F(HostCallsTest, ADefaultInsertionIsZeroButItsPositionAndMasks) {
+  dirtyStack();
+  host::InsertAction(host::Insertion{});
+  ASSERT_EQ(sent().size(), 1u);
+  EXPECT_EQ(sent()[0].record,
+            (test::ActionInfoBytes{74, 0, 0, -2, -1, 863, 0, 0xFFFFFFFF, 0, 0, 0, 0}.bytes()));
 }
 
 TEST_F(HostCallsTest, StatusTextAndValueChanges) {
@@ -206,8 +215,18 @@ TEST(HostCallsWithoutHost, EveryCallIsSkipped) {
   EXPECT_EQ(host::GetConfigInt(109115), 0);
   EXPECT_EQ(host::GetHostState(), 0);
   EXPECT_EQ(host::GetContactId(3), 0);
+  EXPECT_EQ(host::GetPluginInstance(), 0);
+  HostMessage message{};
+  EXPECT_EQ(host::SendToPlugin(1, message), 0);
   host::SetActionStatus({1, 2, 3}, 1, 1);  // must not crash
   host::SetError(1);
+}
+
+TEST(HostException, CarriesItsCodeAndTheShortRecord) {
+  const HostMessage record{};
+  const cTException_Msg error(7, &record);
+  EXPECT_EQ(error.code(), 7);
+  EXPECT_EQ(error.message(), &record);
 }
 
 }  // namespace

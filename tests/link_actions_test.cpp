@@ -546,6 +546,9 @@ TEST_F(LinkMenuTest, TenAndMoreLinksUseAtMostTheTenSlots) {
     std::size_t texts = 0;
     for (const Change& change : changesOf(host)) texts += change.isText() ? 1 : 0;
     EXPECT_EQ(texts, c.shown);
+    host.clearOpenedLinks();
+    host.chooseMenuItem(contact, action::kLinkItemBase + 10, false);
+    EXPECT_TRUE(host.openedLinks().empty()) << "the id after the last slot is no item";
   }
 }
 

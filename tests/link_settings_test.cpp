@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,13 @@ TEST(PluginStateConstruction, LimitsDefaultsAndIconIds) {
   EXPECT_EQ(s.extraChars, ",.%&=@-");
   EXPECT_EQ(s.regexSource, kExpression);
   EXPECT_EQ(s.regexSource.size(), 107u);
+
+  // Before setDefaults every number is 0 and every flag off.
+  const LinkSettings bare;
+  EXPECT_EQ(std::make_tuple(bare.displayLength, bare.linkCount, bare.analysedLength, bare.cutHttp,
+                            bare.cutWww, bare.showInContactMenu, bare.showInChatWindow,
+                            bare.submenuForSingleLink, bare.showSingleLinkName, bare.useRegex),
+            std::make_tuple(0, 0, 0, false, false, false, false, false, false, false));
 }
 
 TEST(PluginStateConstruction, SetDefaultsRestoresTheInitialValues) {

@@ -4,14 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "system/native_system.h"
 #include "system/system_api.h"
+
+#if !defined(_WIN32)
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace brisko {
 namespace {
@@ -30,6 +43,14 @@ struct Script : NativeSystem::Watcher {
 
   bool begin(const NativeSystem::Call& call) override {
     log.push_back(call.text());
+    const Kind k = call.kind;
+    const bool usesValue = k == Kind::Alloc || k == Kind::Set || k == Kind::KeyState;
+    const bool usesBlock =
+        k == Kind::Lock || k == Kind::Unlock || k == Kind::Free || k == Kind::Set;
+    if ((!usesValue && call.value != 0) || (k != Kind::Alloc && call.bytes != 0) ||
+        (!usesBlock && call.block != nullptr) || (k != Kind::Shell && call.link != nullptr)) {
+      broken.push_back(call.text() + ": a field the call does not use is set");
+    }
     if (call.kind == Kind::Alloc) allocFlags.push_back(call.value);
     const auto it = refuse.find(call.kind);
     if (it == refuse.end()) return false;
@@ -180,6 +201,7 @@ TEST(IsShiftDown, OnlyBit0x80OfTheKeyStateCounts) {
     EXPECT_EQ(isShiftDown(), c.down);
     EXPECT_EQ(s.log, Strings{"key 16"}) << "Shift is asked for, and nothing else";
   }
+  EXPECT_EQ(NativeSystem().getKeyState(kVkShift), 0) << "a fresh stand-in has Shift up";
 }
 
 TEST(ShortenForMenu, KeepsShortTextsAndEndsLongOnesWithTheEllipsis) {
@@ -325,6 +347,107 @@ TEST_F(NativeSystemTest, BlocksFollowTheGlobalMemoryRules) {
   system().globalFree(raw);
   EXPECT_EQ(system().liveBlocks(), blocksBefore_);
   EXPECT_EQ(system().globalLock(raw), nullptr) << "a freed block cannot be locked";
+}
+
+// The processes this one started and has not waited for: pid and state
+// ('Z' once they have ended).
+std::map<pid_t, char> children() {
+  std::map<pid_t, char> found;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return found;
+  while (const dirent* entry = readdir(proc)) {
+    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(in, line) || line.rfind(')') == std::string::npos) continue;
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (rest >> state >> parent && parent == getpid()) found[std::atoi(entry->d_name)] = state;
+  }
+  closedir(proc);
+  return found;
+}
+
+// Waits up to 20 seconds for `done`.
+template <typename Done>
+bool eventually(Done done) {
+  for (int i = 0; i < 2000 && !done(); ++i) usleep(10000);
+  return done();
+}
+
+// A stand-in opener first on PATH while it lives: a script that writes its
+// argument as a line of the file "opened" and ends once the file "go" is
+// there (or after 20 seconds). At its end every opener is let go, PATH is as
+// before and the folder is gone.
+class StandInOpener {
+ public:
+  StandInOpener() : path_(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "") {
+    char folder[] = "/tmp/brisko-opener-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    dir_ = folder;
+    std::ofstream(dir_ + "/xdg-open")
+        << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << dir_ << "/opened'\n"
+        << "i=0; while [ ! -e '" << dir_ << "/go' ] && [ $i -lt 2000 ]; do\n"
+        << "  sleep 0.01; i=$((i + 1)); done\n";
+    chmod((dir_ + "/xdg-open").c_str(), 0755);
+    setenv("PATH", (dir_ + ":" + path_).c_str(), 1);
+  }
+  ~StandInOpener() {
+    letGo();
+    setenv("PATH", path_.c_str(), 1);
+    for (const char* name : {"/xdg-open", "/opened", "/go"}) std::remove((dir_ + name).c_str());
+    rmdir(dir_.c_str());
+  }
+  bool ready() const { return !dir_.empty(); }
+  void letGo() const { std::ofstream(dir_ + "/go").put('1'); }
+  // The arguments the openers were given, sorted.
+  Strings opened() const {
+    std::ifstream in(dir_ + "/opened");
+    Strings lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+ private:
+  std::string path_;
+  std::string dir_;
+};
+
+// Launch mode starts the opener found on PATH, with the link as its single
+// argument, and waits for it at a later launch once it has ended; Record mode
+// starts nothing.
+TEST(NativeSystemLaunch, StartsTheOpenerAndReapsItWhileRecordStartsNothing) {
+  const StandInOpener opener;
+  ASSERT_TRUE(opener.ready());
+  NativeSystem system;
+  const std::map<pid_t, char> before = children();
+  system.setOpenMode(NativeSystem::OpenMode::Record);
+  system.shellOpen("http://record.pl");
+  EXPECT_EQ(children().size(), before.size()) << "Record starts nothing";
+  system.setOpenMode(NativeSystem::OpenMode::Launch);
+  system.shellOpen("http://a.pl/x y");
+  system.shellOpen("http://b.pl");
+  std::map<pid_t, char> launched = children();
+  for (const auto& old : before) launched.erase(old.first);
+  EXPECT_EQ(launched.size(), 2u);
+  opener.letGo();
+  EXPECT_TRUE(eventually([&] {
+    const std::map<pid_t, char> now = children();
+    return std::all_of(launched.begin(), launched.end(), [&](const auto& child) {
+      return now.count(child.first) == 0 || now.at(child.first) == 'Z';
+    });
+  }));
+  system.shellOpen("http://c.pl");
+  const std::map<pid_t, char> after = children();
+  for (const auto& child : launched) EXPECT_EQ(after.count(child.first), 0u) << "reaped";
+  EXPECT_TRUE(eventually([&] { return opener.opened().size() >= 3; }));
+  EXPECT_EQ(opener.opened(), (Strings{"http://a.pl/x y", "http://b.pl", "http://c.pl"}));
+  EXPECT_EQ(system.openedLinks(),
+            (Strings{"http://record.pl", "http://a.pl/x y", "http://b.pl", "http://c.pl"}));
+  for (const auto& child : after) {
+    if (before.count(child.first) == 0) waitpid(child.first, nullptr, 0);
+  }
 }
 #endif
 

@@ -78,6 +78,7 @@ TEST(LinearRegex, SameMatchesAsBoost) {
       {"(a+)+?b", {"aab", "aaa"}},
       {"(?:xy){2,3}?|y{2,}", {"xyxyxyxy yyyy"}},
       {"(?:ab){1,2}?b", {"ababb", "abb"}},
+      {"a??b|x{2}?y", {"aab xxy xy"}},
       {"[a-zA-Z]{2}\\b", {"a ab abc ABCD"}},
       {"x{0}y", {"xy"}},
       {"(?:x|y){2,}z", {"xyxz xz yyz"}},
@@ -168,7 +169,8 @@ TEST(LinearRegex, TakesTheSupportedConstructs) {
                                "(?is-s).",
                                "(?s:.)",
                                "(?m)^a$",
-                               "(?:\\S*@)?"};
+                               "(?:\\S*@)?",
+                               "a{1000}a{999}"};
   for (const std::string& source : taken)
     EXPECT_NE(LinearRegex::compile(source), nullptr) << source;
 }
@@ -228,6 +230,8 @@ TEST(LinearRegex, RefusesWhatItDoesNotSupport) {
       "(?:$)+",
       "(a$|b)*",
       "(?:a{999}){3}",
+      "(?:a{1000}){2}",
+      "(?:a{1000}){2}(?:b|c)",
       "(((((a*)*)*)*)*)*",
       "x{2,3}?",
       "(?:a){0,2}?",
@@ -249,7 +253,8 @@ TEST(LinearRegex, RefusesWhatItDoesNotSupport) {
 // Expressions the library takes with a meaning other than the one a careless
 // parser gives them: an escape of a bracket class that is not supported
 // here, a construct refused only in a later alternative, a count that is not
-// one (literal text to the library). The matcher must refuse them (and end).
+// one (literal text to the library), a hex escape of one digit. The matcher
+// must refuse them (and end).
 TEST(LinearRegex, RefusesWhatTheLibraryReadsOtherwise) {
   struct Case {
     std::string source;
@@ -260,6 +265,7 @@ TEST(LinearRegex, RefusesWhatTheLibraryReadsOtherwise) {
       {"[\\h]", "ab\tc", "\t"},      {"[a\\h]+", "x a\t a", " a\t a"},
       {"a|b{", "xb{a", "b{"},        {"x|y|a{2,b", "aa a{2,b", "a{2,b"},
       {"a{2,b", "aaa{2,b", "a{2,b"}, {"a{9,b}", "a{9,b}", "a{9,b}"},
+      {"a{2", "aaa{2x", "a{2"},      {"\\x4g", "a\x04gb", "\x04g"},
   };
   for (const Case& c : cases) {
     const boost::regex expression(c.source);
@@ -295,6 +301,34 @@ TEST(LinearRegex, BoundsTheWorkOfBuilding) {
   EXPECT_TRUE(regex::buildAutomaton(program, automaton, limits));
 }
 
+// The default limits: 2^20 follow entries, 8 * 2^20 instructions visited.
+// "a?" n times and "\b" makes 4 (n + 1)^2 entries, with about twice that
+// work; inside four nested repeats it makes 8,348,724 units of work for
+// n = 338 (918,012 entries) and 8,397,832 for n = 339.
+TEST(LinearRegex, DefaultLimitsOfBuilding) {
+  const auto optional = [](int n) {
+    std::string source;
+    for (int i = 0; i < n; ++i) source += "a?";
+    return source;
+  };
+  const struct {
+    std::string source;
+    bool built;
+  } cases[] = {
+      {optional(512) + "\\b", false},
+      {"(?:(?:(?:(?:" + optional(338) + ")*)*)*)*\\b", true},
+      {"(?:(?:(?:(?:" + optional(339) + ")*)*)*)*\\b", false},
+  };
+  for (const auto& c : cases) {
+    regex::Node root;
+    ASSERT_TRUE(regex::parse(c.source, root));
+    regex::Program program;
+    ASSERT_TRUE(regex::emitProgram(root, program));
+    regex::Automaton automaton;
+    EXPECT_EQ(regex::buildAutomaton(program, automaton), c.built) << c.source.size();
+  }
+}
+
 // Successive matches: the backward table is made only when the forward
 // searches have read too much, and both give the same matches.
 TEST(LinearMatches, TablesOnlyWhenSearchesReadTooMuch) {
@@ -325,6 +359,35 @@ TEST(LinearMatches, TablesOnlyWhenSearchesReadTooMuch) {
         << c.source;
     EXPECT_EQ(oracle::loopDifferenceFromBoost(*linear, boost::regex(c.source), c.text, 0), "")
         << c.source;
+  }
+}
+
+// The read budget: twice the text and 64 bytes. On n bytes "x" each search
+// of "(?:\\S*@)?" reads to the end of the text, n, n - 1, ... bytes; the
+// table is made once the rest of the text is at least what is left to read:
+// 2n + 64 - n - (n - 1) = 65 is left for the third search's n - 2 bytes.
+TEST(LinearMatches, ReadsTwiceTheTextAnd64BytesBeforeTabling) {
+  const auto linear = LinearRegex::compile("(?:\\S*@)?");
+  ASSERT_NE(linear, nullptr);
+  const char* first = nullptr;
+  const char* last = nullptr;
+  const struct {
+    std::size_t length;
+    std::size_t searches;
+    bool tabled;
+  } cases[] = {{67, 3, true}, {66, 3, false}, {66, 4, true}};
+  for (const auto& c : cases) {
+    const std::string text(c.length, 'x');
+    LinearMatches matches(*linear, text.data(), text.data() + text.size());
+    for (std::size_t i = 0; i < c.searches; ++i) ASSERT_TRUE(matches.next(&first, &last));
+    EXPECT_EQ(matches.tabled(), c.tabled) << c.length << " bytes, " << c.searches << " searches";
+  }
+  // A budget of the whole text tables at once; one byte more searches first.
+  const std::string text(10, 'x');
+  for (const std::size_t budget : {10, 11}) {
+    LinearMatches matches(*linear, text.data(), text.data() + text.size(), budget);
+    ASSERT_TRUE(matches.next(&first, &last));
+    EXPECT_EQ(matches.tabled(), budget == 10) << "budget " << budget;
   }
 }
 
