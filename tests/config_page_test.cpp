@@ -17,6 +17,7 @@
 #include "settings/config_page.h"
 #include "settings/control_params.h"
 #include "tests/support/cp1250.h"
+#include "tests/support/dirty_stack.h"
 #include "tests/support/in_process.h"
 #include "tests/support/record_bytes.h"
 
@@ -363,15 +364,7 @@ TEST(InfoBox, AValueBufferFilledToItsLastByteIsReadAs51Bytes) {
             kMark + "tipRich=<b>N " + std::string(51, 'v') + "</b><br/>" + kMark + "tipWidth=300");
 }
 
-// Leaves non-zero bytes where the next call's frame goes, so that a buffer
-// left unzeroed shows up in the header.
-#if defined(__GNUC__)
-__attribute__((noinline))
-#endif
-void dirtyStack() {
-  volatile std::uint8_t area[2048];
-  for (std::size_t i = 0; i < sizeof area; ++i) area[i] = 0xA5;
-}
+using test::dirtyStack;
 
 TEST(InfoBox, AValueTextTheHostLeavesUnwrittenIsEmpty) {
   InfoBoxHost scripted(std::string("N"), {});

@@ -11,6 +11,7 @@
 #include "emulator/host_emulator.h"
 #include "host/host_exception.h"
 #include "host/ids.h"
+#include "tests/support/dirty_stack.h"
 #include "tests/support/record_bytes.h"
 
 namespace brisko {
@@ -19,15 +20,7 @@ namespace {
 using test::Bytes;
 using test::RecordBuilder;
 
-// Leaves non-zero bytes in the stack area the next call's frame will use, so
-// that a record field left uninitialised shows up as a wrong byte.
-#if defined(__GNUC__)
-__attribute__((noinline))
-#endif
-void dirtyStack() {
-  volatile std::uint8_t area[2048];
-  for (std::size_t i = 0; i < sizeof area; ++i) area[i] = 0xA5;
-}
+using test::dirtyStack;
 
 class HostCallsTest : public ::testing::Test {
  protected:
