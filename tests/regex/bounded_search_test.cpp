@@ -50,6 +50,12 @@ TEST(WorkMeter, AllowsExactlyItsUnitsToTheMeterInUse) {
     EXPECT_EQ(meter.remaining(), 0u);
     EXPECT_THROW(*at, SearchWorkExceeded);
   }
+  WorkMeter large((std::uint64_t{1} << 32) + 5);  // more than one refill holds
+  {
+    const MeterInUse inUse(large);
+    EXPECT_EQ(*at, 'a');
+  }
+  EXPECT_EQ(large.remaining(), (std::uint64_t{1} << 32) + 4);
   WorkMeter outer(10);
   const MeterInUse outerInUse(outer);
   {
