@@ -5,8 +5,7 @@
 namespace brisko {
 
 BoundedSearch::BoundedSearch(std::size_t length)
-    : budget_(kUnitsPerByte * static_cast<std::uint64_t>(length) + kFixedUnits),
-      meter_(budget_) {}
+    : budget_(kUnitsPerByte * static_cast<std::uint64_t>(length) + kFixedUnits), meter_(budget_) {}
 
 bool BoundedSearch::search(const boost::regex& expression, const char* begin, const char* end,
                            const char** matchBegin, const char** matchEnd) {
