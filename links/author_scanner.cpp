@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "links/link_forms.h"
 
@@ -23,57 +22,8 @@ constexpr std::array<bool, 256> fixedLinkChars() {
 
 constexpr std::array<bool, 256> kFixedLinkChars = fixedLinkChars();
 
-// Text bytes read four at a time as one 32-bit word: byte i of the text is
-// bits 8i..8i+7 (both targets are little-endian x86).
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read little-endian");
-
-std::uint32_t loadWord(const char* s) {
-  std::uint32_t word;
-  std::memcpy(&word, s, sizeof word);
-  return word;
-}
-
-// Four bytes as the word loadWord reads from them.
-constexpr std::uint32_t wordOf(char b0, char b1, char b2, char b3) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(b0)) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b1)) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b2)) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b3)) << 24;
-}
-
-// The same byte in all four places.
-constexpr std::uint32_t everyByte(char b) { return wordOf(b, b, b, b); }
-
-// Or-ed into a word, bit 5 of a byte turns an ASCII capital into its small
-// letter. It changes other bytes too, so it is set only in places where the
-// word is compared with a letter: there it matches exactly the letter in
-// either case.
-constexpr std::uint32_t kSmallLetters = everyByte(0x20);
-
-constexpr std::uint32_t kHttp = wordOf('h', 't', 't', 'p');
-constexpr std::uint32_t kWwwDot = wordOf('w', 'w', 'w', '.');
-constexpr std::uint32_t kWwwDotFold = wordOf(0x20, 0x20, 0x20, 0);  // not on "."
-constexpr std::uint32_t kPSlashes = wordOf('p', ':', '/', '/');
-constexpr std::uint32_t kPBackslashes = wordOf('p', ':', '\\', '\\');
-constexpr std::uint32_t kSSlashes = wordOf('s', ':', '/', '/');
-constexpr std::uint32_t kFirstFold = wordOf(0x20, 0, 0, 0);  // only on "p" or "s"
-
-// "http://" or "http:\\" at `s` (with `available` bytes left), any letter case.
-bool isHttpPrefixAt(const char* s, std::size_t available) {
-  if (available < kHttpPrefixLength || (loadWord(s) | kSmallLetters) != kHttp) return false;
-  const std::uint32_t rest = loadWord(s + 3) | kFirstFold;  // "p" and the three bytes after it
-  return rest == kPSlashes || rest == kPBackslashes;
-}
-
-// "www." at `s` (with `available` bytes left), any letter case.
-bool isWwwPrefixAt(const char* s, std::size_t available) {
-  return available >= kWwwPrefixLength && (loadWord(s) | kWwwDotFold) == kWwwDot;
-}
-
-// The 8 bytes at `s` are "https://" in any letter case.
-bool isHttpsPrefixAt(const char* s) {
-  return (loadWord(s) | kSmallLetters) == kHttp && (loadWord(s + 4) | kFirstFold) == kSSlashes;
-}
+using detail::everyByte;
+using detail::loadWord;
 
 // Bit 7 of each byte of the result is set where `word` has a 0 byte, and
 // possibly also in a byte 1 above a 0 byte (a borrow). The lowest set bit
@@ -157,12 +107,12 @@ void scan(const LinkChars& chars, std::string_view text, Deliver&& deliver) {
     std::size_t at = pos;
     bool httpSeen = false;
     bool wwwSeen = false;
-    if (isHttpPrefixAt(s + at, n - at)) {
+    if (detail::hasHttpPrefix(s + at, n - at)) {
       httpSeen = true;
       at += kHttpPrefixLength;
     }
     const std::size_t wwwAt = at;
-    if (isWwwPrefixAt(s + at, n - at)) {
+    if (detail::hasWwwPrefix(s + at, n - at)) {
       wwwSeen = true;
       at += kWwwPrefixLength;
     }
@@ -187,7 +137,8 @@ void scan(const LinkChars& chars, std::string_view text, Deliver&& deliver) {
         kind = LinkKind::kWww;
         // "https://www." keeps its scheme when opened.
         const bool https =
-            wwwAt >= kHttpsPrefixLength && isHttpsPrefixAt(s + wwwAt - kHttpsPrefixLength);
+            wwwAt >= kHttpsPrefixLength &&
+            detail::hasHttpsPrefix(s + wwwAt - kHttpsPrefixLength, kHttpsPrefixLength);
         openPrefix = https ? kHttpsWwwPrefix : kHttpWwwPrefix;
       }
       if (!deliver(kind, openPrefix, start, at)) return;

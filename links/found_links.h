@@ -44,11 +44,11 @@ class LinkListWriter {
   void append(LinkKind kind, std::string_view body, std::string_view openPrefix,
               std::string_view openBody) {
     std::string& candidate = slot(found_.displayLinks);
-    candidate.resize(1 + body.size());
+    setSize(candidate, 1 + body.size());
     candidate[0] = kindDigit(kind);
     foldAsciiCopy(body.data(), body.size(), &candidate[1]);
     std::string& open = slot(found_.openLinks);
-    open.resize(openPrefix.size() + openBody.size());
+    setSize(open, openPrefix.size() + openBody.size());
     openPrefix.copy(&open[0], openPrefix.size());
     openBody.copy(&open[openPrefix.size()], openBody.size());
     ++count_;
@@ -69,6 +69,16 @@ class LinkListWriter {
       }
     }
     return list[count_];
+  }
+
+  // Gives `s` size `n`, its bytes to be overwritten. A reused string is often
+  // long enough already: shortening it is a cheap inline call.
+  static void setSize(std::string& s, std::size_t n) {
+    if (n <= s.size()) {
+      s.erase(n);
+    } else {
+      s.resize(n);
+    }
   }
 
   // Removes the entries beyond count_ (no allocation, no exception).

@@ -8,8 +8,7 @@ namespace brisko {
 void foldAsciiCopy(const char* in, std::size_t size, char* out) {
   std::size_t i = 0;
   for (; i + 4 <= size; i += 4) {
-    std::uint32_t word;
-    std::memcpy(&word, in + i, 4);
+    std::uint32_t word = detail::loadWord(in + i);
     // Bit 7 of each byte: its low seven bits are at least "A" (0x41), and at
     // least "Z" + 1 (0x5B); no sum carries into the next byte.
     const std::uint32_t low = word & 0x7F7F7F7Fu;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -55,7 +57,8 @@ std::string toLowerAscii(std::string_view text);
 namespace detail {
 
 // True when the bytes at `s` (with `available` bytes left) begin with
-// `lowerPrefix` once folded. `lowerPrefix` holds no upper-case letter.
+// `lowerPrefix` once folded. `lowerPrefix` holds no upper-case letter. The
+// plain byte-by-byte form of the prefix tests below.
 inline bool hasFoldedPrefix(const char* s, std::size_t available, std::string_view lowerPrefix) {
   if (available < lowerPrefix.size()) return false;
   for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
@@ -64,19 +67,56 @@ inline bool hasFoldedPrefix(const char* s, std::size_t available, std::string_vi
   return true;
 }
 
-// "http://" or "http:\\" in any letter case.
+// Text bytes read four at a time as one 32-bit word: byte i of the text is
+// bits 8i..8i+7 (both targets are little-endian x86).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read little-endian");
+
+inline std::uint32_t loadWord(const char* s) {
+  std::uint32_t word;
+  std::memcpy(&word, s, sizeof word);
+  return word;
+}
+
+// Four bytes as the word loadWord reads from them.
+constexpr std::uint32_t wordOf(char b0, char b1, char b2, char b3) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b0)) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b1)) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b2)) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b3)) << 24;
+}
+
+// The same byte in all four places.
+constexpr std::uint32_t everyByte(char b) { return wordOf(b, b, b, b); }
+
+// The prefix tests compare words. Or-ed into a word, bit 5 of a byte turns
+// an ASCII capital into its small letter. It changes other bytes too, so it
+// is set only in places where the word is compared with a small letter:
+// there it matches exactly that letter in either case.
+inline constexpr std::uint32_t kHttpWord = wordOf('h', 't', 't', 'p');
+inline constexpr std::uint32_t kHttpFold = everyByte(0x20);
+inline constexpr std::uint32_t kWwwDotWord = wordOf('w', 'w', 'w', '.');
+inline constexpr std::uint32_t kWwwDotFold = wordOf(0x20, 0x20, 0x20, 0);  // not on "."
+inline constexpr std::uint32_t kPSlashesWord = wordOf('p', ':', '/', '/');
+inline constexpr std::uint32_t kPBackslashesWord = wordOf('p', ':', '\\', '\\');
+inline constexpr std::uint32_t kSSlashesWord = wordOf('s', ':', '/', '/');
+inline constexpr std::uint32_t kFirstFold = wordOf(0x20, 0, 0, 0);  // only on "p" or "s"
+
+// "http://" or "http:\\" at `s` (with `available` bytes left), any letter case.
 inline bool hasHttpPrefix(const char* s, std::size_t available) {
-  return hasFoldedPrefix(s, available, "http://") || hasFoldedPrefix(s, available, "http:\\\\");
+  if (available < kHttpPrefixLength || (loadWord(s) | kHttpFold) != kHttpWord) return false;
+  const std::uint32_t rest = loadWord(s + 3) | kFirstFold;  // "p" and the three bytes after it
+  return rest == kPSlashesWord || rest == kPBackslashesWord;
 }
 
-// "www." in any letter case.
+// "www." at `s` (with `available` bytes left), any letter case.
 inline bool hasWwwPrefix(const char* s, std::size_t available) {
-  return hasFoldedPrefix(s, available, kWwwPrefix);
+  return available >= kWwwPrefixLength && (loadWord(s) | kWwwDotFold) == kWwwDotWord;
 }
 
-// "https://" in any letter case.
+// "https://" at `s` (with `available` bytes left), any letter case.
 inline bool hasHttpsPrefix(const char* s, std::size_t available) {
-  return hasFoldedPrefix(s, available, kHttpsPrefix);
+  return available >= kHttpsPrefixLength && (loadWord(s) | kHttpFold) == kHttpWord &&
+         (loadWord(s + 4) | kFirstFold) == kSSlashesWord;
 }
 
 }  // namespace detail

@@ -1,10 +1,13 @@
-// The word-at-a-time folding of link bodies agrees with folding byte by byte,
-// for every byte value, at every offset and for every length of tail.
+// The word-at-a-time folding of link bodies and prefix tests agree with their
+// byte-by-byte forms: every byte value, at every offset and place, and every
+// length of tail or of the bytes available.
 #include "links/link_forms.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace brisko {
 namespace {
@@ -22,6 +25,43 @@ TEST(LinkForms, FoldAsciiCopyFoldsAsByteByByte) {
         std::string out(in.size() + 1, '#');
         foldAsciiCopy(in.data(), in.size(), &out[0]);
         EXPECT_EQ(out, expected + "#") << "offset " << offset << " size " << in.size();
+      }
+    }
+  }
+}
+
+TEST(LinkForms, WordPrefixTestsAgreeWithByteByByte) {
+  struct Form {
+    const char* name;
+    bool (*test)(const char*, std::size_t);
+    std::vector<std::string_view> lowerPrefixes;  // what the test accepts, folded
+  };
+  const Form forms[] = {
+      {"http", detail::hasHttpPrefix, {"http://", "http:\\\\"}},
+      {"www", detail::hasWwwPrefix, {kWwwPrefix}},
+      {"https", detail::hasHttpsPrefix, {kHttpsPrefix}},
+  };
+  const std::string_view samples[] = {"http://", "HtTp:\\\\", "WwW.", "hTTPS://", "https:/"};
+  for (const Form& form : forms) {
+    const auto expected = [&](const char* s, std::size_t available) {
+      for (const std::string_view prefix : form.lowerPrefixes) {
+        if (detail::hasFoldedPrefix(s, available, prefix)) return true;
+      }
+      return false;
+    };
+    for (const std::string_view sample : samples) {
+      // Room past `available` for the words the test may read.
+      std::string text(sample);
+      text.resize(16, '/');
+      for (std::size_t place = 0; place < sample.size(); ++place) {
+        for (unsigned value = 0; value < 256; ++value) {
+          std::string changed = text;
+          changed[place] = static_cast<char>(value);
+          for (std::size_t available = 0; available <= sample.size() + 1; ++available) {
+            ASSERT_EQ(form.test(changed.data(), available), expected(changed.data(), available))
+                << form.name << " on \"" << changed.substr(0, available) << "\"";
+          }
+        }
       }
     }
   }
