@@ -35,23 +35,18 @@ def seconds(b):
     return b["cpu_time"] * scale
 
 
+def rounded(x, digits):
+    """`digits` significant digits below 10**digits (all of them above), no exponent."""
+    places = digits - sum(1 for k in range(digits) if x >= 10**k)
+    return f"{x:,.{places}f}"
+
+
 def figure(x):
-    """Three significant digits, without an exponent."""
-    if x >= 100:
-        return f"{x:,.0f}"
-    if x >= 10:
-        return f"{x:.1f}"
-    if x >= 1:
-        return f"{x:.2f}"
-    return f"{x:.3f}"
+    return rounded(x, 3)
 
 
 def ratio(x):
-    if x >= 10:
-        return f"{x:.0f}"
-    if x >= 1:
-        return f"{x:.1f}"
-    return f"{x:.2f}"
+    return rounded(x, 2)
 
 
 def corpus_table(runs):
