@@ -50,8 +50,8 @@ constexpr char foldAscii(char c) {
 void foldAsciiCopy(const char* in, std::size_t size, char* out);
 
 // A copy of `text` with "A".."Z" turned into "a".."z"; every other byte,
-// the Windows-1250 letters from 0x80 up among them, is kept. The only case
-// folding of the plug-in.
+// the Windows-1250 letters from 0x80 up among them, is kept. Folds byte by
+// byte: the plain form of foldAsciiCopy.
 std::string toLowerAscii(std::string_view text);
 
 namespace detail {

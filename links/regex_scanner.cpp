@@ -58,9 +58,6 @@ struct Link {
 };
 
 Link classify(std::string_view m) {
-  // Every prefix begins with "h" or "w".
-  const char first = m.empty() ? '\0' : foldAscii(m.front());
-  if (first != 'h' && first != 'w') return {m, LinkKind::kOther, 0, false};
   const bool http = detail::hasHttpPrefix(m.data(), m.size());
   const std::size_t wwwAt = http ? kHttpPrefixLength : 0;
   const bool www = detail::hasWwwPrefix(m.data() + wwwAt, m.size() - wwwAt);
